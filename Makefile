@@ -1,0 +1,33 @@
+# Thin front end over the CMake presets.
+JOBS ?= $(shell nproc)
+
+.PHONY: all run test sanitize-test bench deps clean
+
+all:
+	cmake --preset default
+	cmake --build --preset default -j $(JOBS)
+
+run: all
+	./build/default/varnoke
+
+deps:
+	./tools/install-deps
+
+test: deps
+	cmake --preset default
+	cmake --build --preset default -j $(JOBS)
+	ctest --preset default -j $(JOBS)
+
+sanitize-test: deps
+	cmake --preset sanitize
+	cmake --build --preset sanitize -j $(JOBS)
+	ctest --preset sanitize -j $(JOBS)
+
+bench:
+	./tools/install-deps --bench
+	cmake --preset bench
+	cmake --build --preset bench -j $(JOBS)
+	./build/bench/bench/varnoke_bench
+
+clean:
+	rm -rf build
