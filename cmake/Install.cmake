@@ -23,7 +23,7 @@ endif()
 
 # Each example batch file travels with the report it produces, so a trainee
 # can run one and compare.
-file(GLOB varnoke_examples
+file(GLOB varnoke_examples CONFIGURE_DEPENDS
      ${PROJECT_SOURCE_DIR}/examples/*.inp
      ${PROJECT_SOURCE_DIR}/examples/*.out)
 if(varnoke_examples)

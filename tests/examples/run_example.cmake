@@ -30,6 +30,7 @@ endif()
 execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${EXPECTED} ${report}
                 RESULT_VARIABLE differs)
 if(differs)
-  execute_process(COMMAND diff -u ${EXPECTED} ${report} OUTPUT_VARIABLE diff_text)
-  message(FATAL_ERROR "${base}.inp: the report differs from ${EXPECTED}\n${diff_text}")
+  # The differing lines, as context for the failure.
+  execute_process(COMMAND diff -u ${EXPECTED} ${report})
+  message(FATAL_ERROR "${base}.inp: the report differs from ${EXPECTED}")
 endif()
