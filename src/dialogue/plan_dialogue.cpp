@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "answer_reading.hpp"
+#include "plan_evaluation.hpp"
 
 namespace varnoke {
 
@@ -88,7 +89,7 @@ bool run_plans(RunState& state) {
             print_exit_message(state);
             return false;
         }
-        // evaluate_plan(state) reports the plan's results here.
+        evaluate_plan(state);
         if (!more_plans_wanted(state)) break;
     }
     print_exit_message(state);
