@@ -50,8 +50,8 @@ set(CPACK_DEBIAN_PACKAGE_SECTION math)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_STRIP_FILES ON)
-# dpkg-shlibdeps reads the libraries that the binaries link (libc, libstdc++,
-# libgcc, libm) and writes the matching Depends line.
+# dpkg-shlibdeps reads the shared libraries that the installed binaries link
+# and writes the matching Depends line.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 
 include(CPack)
