@@ -131,7 +131,7 @@ void draw_reference_lines(std::FILE* out, double yield_fraction) {
                      "<line x1=\"%.2f\" y1=\"%.2f\" x2=\"%.2f\" y2=\"%.2f\" stroke=\"#888888\" stroke-width=\"1\" "
                      "stroke-dasharray=\"6,4\"/>\n",
                      PLOT_LEFT, y, PLOT_RIGHT, y);
-        std::fprintf(out, "<text x=\"%.2f\" y=\"%.2f\">%s</text>\n", PLOT_RIGHT + 6, y + 4,
+        std::fprintf(out, "<text x=\"%.2f\" y=\"%.2f\">%s %%</text>\n", PLOT_RIGHT + 6, y + 4,
                      number_label(100.0 * p).c_str());
     }
     std::fputs("</g>\n", out);
@@ -204,7 +204,7 @@ void draw_legend(std::FILE* out, const std::vector<Plan>& plans, const std::vect
                      left + 10.0, line_y, left + 56.0, line_y, style.colour, style.dashes);
         std::fprintf(out, "<text x=\"%.2f\" y=\"%.2f\" font-weight=\"bold\">%s</text>\n", left + 66.0, line_y + 5.0,
                      plan_name(plans[j]).c_str());
-        std::fprintf(out, "<text x=\"%.2f\" y=\"%.2f\" font-size=\"13\">AQL %.3f %%   IQL %.3f %%   UQL %.3f %%</text>\n",
+        std::fprintf(out, "<text x=\"%.2f\" y=\"%.2f\" font-size=\"13\">AQL %.3f %%, IQL %.3f %%, UQL %.3f %%</text>\n",
                      left + 10.0, line_y + 24.0, levels[j].aql, levels[j].iql, levels[j].uql);
     }
     std::fputs("</g>\n", out);
