@@ -1,1 +1,5 @@
-int main() { return 0; }
+#include <cstdio>
+
+#include "program.hpp"
+
+int main() { return varnoke::run_program(stdin, stdout); }

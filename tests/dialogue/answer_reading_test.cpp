@@ -1,0 +1,274 @@
+// Reading answers: the line rules of read_answer and read_console_line, and
+// the four conversions, each driven from an in-memory stream.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <string>
+
+#include "dialogue/answer_reading.hpp"
+#include "memory_streams.hpp"
+
+namespace varnoke {
+namespace {
+
+using testing::InputBytes;
+using testing::OutputText;
+using namespace std::string_literals;  // NUL bytes inside answer texts
+
+constexpr std::int32_t INT32_HIGHEST = std::numeric_limits<std::int32_t>::max();
+constexpr std::int32_t INT32_LOWEST = std::numeric_limits<std::int32_t>::min();
+constexpr double INF = std::numeric_limits<double>::infinity();
+
+// A run state whose answers come from `input`, as from a batch input file.
+struct AnswerSource {
+    explicit AnswerSource(std::string bytes) : input(std::move(bytes)) {
+        state.console_in = console_in.stream();
+        state.console_out = console_out.stream();
+        state.answer_stream = input.stream();
+    }
+    InputBytes input;
+    InputBytes console_in{""};
+    OutputText console_out;
+    RunState state;
+};
+
+// ---- the conversions, through read_answer -------------------------------
+
+struct IntegerCase {
+    std::string line;
+    std::int32_t expected;  // the target starts at 55
+};
+
+TEST(ReadAnswer, IntegerConversion) {
+    const IntegerCase cases[] = {
+        {"42\n", 42},
+        {"  -17 rest\n", -17},
+        {"+8\n", 8},
+        {"\t9\n", 9},                           // a tab is not an empty answer
+        {"12.7\n", 12},                         // the number prefix only
+        {"1e3\n", 1},
+        {"0x1A\n", 0},                          // decimal only
+        {"007\n", 7},
+        {"2147483647\n", INT32_HIGHEST},
+        {"2147483648\n", INT32_HIGHEST},        // saturates to 32 bits
+        {"99999999999\n", INT32_HIGHEST},
+        {"-2147483648\n", INT32_LOWEST},
+        {"-99999999999\n", INT32_LOWEST},
+        {"999999999999999999999999\n", INT32_HIGHEST},
+        {"abc\n", 55},                          // no number: unchanged
+        {"- 5\n", 55},
+        {"   \n", 55},
+        {"\n", 55},                             // empty answers
+        {"\r\n", 55},
+        {"5\0"s "7\n", 5},                      // a NUL byte ends the text
+        {"\0"s "7\n", 55},
+        {"12", 12},                             // no line end at the end of input
+    };
+    for (const IntegerCase& c : cases) {
+        AnswerSource source(c.line);
+        std::int32_t target = 55;
+        EXPECT_TRUE(read_answer(source.state, target));
+        EXPECT_EQ(target, c.expected) << "line \"" << c.line << '"';
+    }
+}
+
+struct RealCase {
+    std::string line;
+    double expected;  // the target starts at 0.5
+};
+
+TEST(ReadAnswer, RealConversion) {
+    const RealCase cases[] = {
+        {"0.9\n", 0.9},
+        {"  .85\n", 0.85},
+        {"0.9x\n", 0.9},
+        {"95\n", 95.0},
+        {"1e-1\n", 0.1},
+        {"-.5e1\n", -5.0},
+        {"0x1p-2\n", 0.25},                     // as strtod reads it
+        {"1e999\n", INF},
+        {"inf\n", INF},
+        {"-Infinity\n", -INF},
+        {"nan\n", 0.5},                         // not a number: unchanged
+        {"-nan\n", 0.5},
+        {"NAN(1)\n", 0.5},
+        {"x0.9\n", 0.5},
+        {".\n", 0.5},
+        {"\n", 0.5},
+        {"0.8\0"s "1\n", 0.8},
+    };
+    for (const RealCase& c : cases) {
+        AnswerSource source(c.line);
+        double target = 0.5;
+        EXPECT_TRUE(read_answer(source.state, target));
+        EXPECT_EQ(target, c.expected) << "line \"" << c.line << '"';
+    }
+}
+
+struct WordCase {
+    std::string line;
+    const char* expected;  // the target starts as "old"
+};
+
+TEST(ReadAnswer, WordConversion) {
+    const WordCase cases[] = {
+        {"plans.dat\n", "plans.dat"},
+        {"  two words\n", "two"},
+        {"a\tb\n", "a"},
+        {"x\r\n", "x"},
+        {"abcdefghijklmnopqrstuvwxyz\n", "abcdefghijkl"},  // what the buffer holds
+        {"   \n", "old"},
+        {"\n", "old"},
+        {"\0"s "abc\n", "old"},
+        {"ab\0"s "cd\n", "ab"},
+    };
+    for (const WordCase& c : cases) {
+        AnswerSource source(c.line);
+        char target[13] = "old";
+        EXPECT_TRUE(read_answer(source.state, std::span<char>(target)));
+        EXPECT_STREQ(target, c.expected) << "line \"" << c.line << '"';
+    }
+}
+
+struct CharacterCase {
+    std::string line;
+    char expected;  // the target starts as 'y'
+};
+
+TEST(ReadAnswer, CharacterConversion) {
+    const CharacterCase cases[] = {
+        {"n\n", 'n'},
+        {"No\n", 'N'},
+        {" n\n", ' '},   // a blank is the answer
+        {"\tn\n", '\t'},
+        {"\n", 'y'},
+        {"\r\n", 'y'},
+        {"\0"s "n\n", 'y'},
+        {"n", 'n'},
+    };
+    for (const CharacterCase& c : cases) {
+        AnswerSource source(c.line);
+        char target = 'y';
+        EXPECT_TRUE(read_answer(source.state, target));
+        EXPECT_EQ(target, c.expected) << "line \"" << c.line << '"';
+    }
+}
+
+// ---- lines ----------------------------------------------------------------
+
+struct SplitCase {
+    std::size_t length;       // characters before the line end
+    std::string first_line;   // what the first read leaves in `line`
+    std::string second_line;  // and the second
+};
+
+TEST(ReadAnswer, LongLinesAreSplitAfter79Characters) {
+    const std::string x78(78, 'x');
+    const SplitCase cases[] = {
+        {78, x78 + "\n", "next\n"},       // fits with its line end
+        {79, x78 + "x", "\n"},            // the line end is the next, empty answer
+        {80, x78 + "x", "x\n"},           // the last character is the next answer
+    };
+    for (const SplitCase& c : cases) {
+        AnswerSource source(std::string(c.length, 'x') + "\nnext\n");
+        char target = '\0';
+        ASSERT_TRUE(read_answer(source.state, target));
+        EXPECT_EQ(source.state.line, c.first_line) << "length " << c.length;
+        ASSERT_TRUE(read_answer(source.state, target));
+        EXPECT_EQ(source.state.line, c.second_line) << "length " << c.length;
+    }
+}
+
+TEST(ReadAnswer, AVeryLongLineIsReadIn79CharacterAnswers) {
+    const std::size_t length = 1'000'000;
+    AnswerSource source(std::string(length, '7') + "\n");
+    std::int32_t target = 0;
+    std::size_t answers = 0;
+    std::size_t characters = 0;
+    while (read_answer(source.state, target)) {
+        ++answers;
+        characters += std::strlen(source.state.line);
+        EXPECT_LE(std::strlen(source.state.line), 79u);
+    }
+    EXPECT_EQ(characters, length + 1);
+    EXPECT_EQ(answers, (length + 1 + 78) / 79);
+    EXPECT_EQ(target, INT32_HIGHEST);
+}
+
+TEST(ReadAnswer, ReportsTheEndOfTheStreamAndLeavesTheTarget) {
+    AnswerSource source("3\n4");  // the last line has no line end
+    std::int32_t target = 0;
+    ASSERT_TRUE(read_answer(source.state, target));
+    EXPECT_EQ(target, 3);
+    ASSERT_TRUE(read_answer(source.state, target));
+    EXPECT_EQ(target, 4);
+    EXPECT_FALSE(read_answer(source.state, target));
+    EXPECT_EQ(target, 4);
+    EXPECT_FALSE(read_answer(source.state, target));
+}
+
+struct ConsoleLineCase {
+    std::string input;
+    std::string first;   // `line` after the first read
+    std::string second;  // after the second read, or "<end>" when there is none
+};
+
+TEST(ReadConsoleLine, KeepsTheFirst255CharactersAndDropsTheRest) {
+    const ConsoleLineCase cases[] = {
+        {"K\nB\n", "K", "B"},
+        {"\nB\n", "", "B"},
+        {"b\r\n", "b\r", "<end>"},
+        {"abc", "abc", "<end>"},
+        {std::string(255, 'a') + "\nB\n", std::string(255, 'a'), "B"},
+        {std::string(300, 'a') + "zzz\nB\n", std::string(255, 'a'), "B"},
+        {std::string(1'000'000, 'a') + "\nB\n", std::string(255, 'a'), "B"},
+        {"5\0"s "7\nB\n", "5", "B"},
+    };
+    for (const ConsoleLineCase& c : cases) {
+        InputBytes console_in(c.input);
+        OutputText console_out;
+        RunState state;
+        state.console_in = console_in.stream();
+        state.console_out = console_out.stream();
+        ASSERT_TRUE(read_console_line(state));
+        EXPECT_EQ(std::string(state.line), c.first);
+        const bool more = read_console_line(state);
+        EXPECT_EQ(more ? std::string(state.line) : "<end>", c.second);
+        EXPECT_FALSE(read_console_line(state));
+    }
+}
+
+// ---- the question is visible before the program waits ----------------------
+
+TEST(QuestionVisibility, ConsoleReadsFlushTheQuestionFirst) {
+    InputBytes console_in("K\n12\n");
+    OutputText console_out;
+    RunState state;
+    state.console_in = console_in.stream();
+    state.console_out = console_out.stream();
+    state.answer_stream = state.console_in;
+
+    std::fprintf(state.console_out, "first ? ");
+    ASSERT_TRUE(read_console_line(state));
+    EXPECT_EQ(console_out.flushed_text(), "first ? ");
+
+    std::fprintf(state.console_out, "second ? ");
+    std::int32_t target = 0;
+    ASSERT_TRUE(read_answer(state, target));
+    EXPECT_EQ(console_out.flushed_text(), "first ? second ? ");
+}
+
+TEST(QuestionVisibility, BatchFileReadsDoNotFlush) {
+    AnswerSource source("12\n");
+    std::fprintf(source.state.console_out, "question ? ");
+    std::int32_t target = 0;
+    ASSERT_TRUE(read_answer(source.state, target));
+    EXPECT_EQ(source.console_out.flushed_text(), "");
+    EXPECT_EQ(source.console_out.text(), "question ? ");
+}
+
+}  // namespace
+}  // namespace varnoke

@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# Runs the program once as a user would and compares what it did with what a
+# case directory expects; see README.md beside this script for the format.
+# Usage: run_case.sh PROGRAM CASE_DIR
+set -uo pipefail
+
+program=$(realpath "$1")
+case_dir=$(realpath "$2")
+
+work=$(mktemp -d)      # the program's fresh working directory
+capture=$(mktemp -d)   # its console output, kept outside the working directory
+trap 'rm -rf "$work" "$capture"' EXIT
+
+[ -d "$case_dir/given" ] && cp -R "$case_dir/given/." "$work/"
+stdin_file=/dev/null
+[ -f "$case_dir/stdin" ] && stdin_file="$case_dir/stdin"
+
+# Both outputs go through pipes to readers started out here, so that limits
+# that a setup puts on the run (a file size limit, say) do not reach them.
+exec 3> >(cat > "$capture/stderr")
+stderr_reader=$!
+(
+  cd "$work" || exit 125
+  if [ -f "$case_dir/setup" ]; then
+    # shellcheck disable=SC1091
+    source "$case_dir/setup" || exit 125
+  fi
+  exec timeout 10 "$program" < "$stdin_file" 2>&3 3>&-
+) | cat > "$capture/stdout"
+status=${PIPESTATUS[0]}
+exec 3>&-
+wait "$stderr_reader"
+
+failed=0
+fail() { echo "FAIL: $*"; failed=1; }
+
+# Shows control characters (^I for a tab, ^M for a carriage return) and each
+# line end as "$", so that a missing last line end shows too.
+visible() { cat -A "$1"; }
+
+show_diff() {  # expected actual label
+  diff -u --label "expected $3" --label "actual $3" <(visible "$1") <(visible "$2")
+}
+
+if ! cmp -s "$case_dir/stdout" "$capture/stdout"; then
+  fail "console output differs"
+  show_diff "$case_dir/stdout" "$capture/stdout" stdout
+fi
+
+expected_status=$(tr -d '[:space:]' < "$case_dir/status")
+if [ "$status" = 124 ]; then
+  fail "the program did not end within 10 seconds"
+elif [ "$status" != "$expected_status" ]; then
+  fail "exit status $status, expected $expected_status"
+fi
+
+if [ -s "$capture/stderr" ]; then
+  fail "the program wrote to standard error:"
+  cat "$capture/stderr"
+fi
+
+# The files left in the working directory: exactly those of after/, or, when
+# the case has no after/, exactly those that given/ put there, unchanged.
+expected_files=/dev/null/none
+if [ -d "$case_dir/after" ]; then
+  expected_files="$case_dir/after"
+elif [ -d "$case_dir/given" ]; then
+  expected_files="$case_dir/given"
+fi
+list_files() { [ -d "$1" ] && (cd "$1" && find . -type f | sed 's|^\./||' | LC_ALL=C sort); }
+if ! diff <(list_files "$expected_files") <(list_files "$work") > "$capture/list.diff"; then
+  fail "the files left in the working directory differ (< expected, > actual):"
+  grep '^[<>]' "$capture/list.diff"
+fi
+while IFS= read -r file; do
+  if [ -f "$work/$file" ] && ! cmp -s "$expected_files/$file" "$work/$file"; then
+    fail "file $file differs"
+    show_diff "$expected_files/$file" "$work/$file" "$file"
+  fi
+done < <(list_files "$expected_files")
+
+exit "$failed"
