@@ -177,7 +177,9 @@ void draw_legend(std::FILE* out, const std::vector<Plan>& plans, const std::vect
     const double key_row = 30.0;
     const double height = key_row + LEGEND_ROW * static_cast<double>(plans.size()) + 14.0;
     const double left = PLOT_RIGHT - LEGEND_WIDTH - 12.0;
-    const double top = Frame::y(yield_fraction) + 14.0;
+    // Below the yield's reference line where it fits, else as low as the plot allows.
+    const double top = std::fmax(std::fmin(Frame::y(yield_fraction) + 14.0, PLOT_BOTTOM - height - 10.0),
+                                 PLOT_TOP + 10.0);
     std::fprintf(out,
                  "<rect x=\"%.2f\" y=\"%.2f\" width=\"%.2f\" height=\"%.2f\" fill=\"white\" fill-opacity=\"0.9\" "
                  "stroke=\"#888888\"/>\n",
