@@ -1,0 +1,57 @@
+# Install rules and the Debian package.
+#
+# `cmake --install` puts the program under bin/, its manual page under
+# man/man1/ and the example batch files with their reports under the
+# documentation directory; `cpack -G DEB` packs the same tree into a .deb.
+# The companion command varnoke-plan and its manual page are installed too
+# when the tree has them, so this file does not depend on which parts of the
+# program are merged.
+
+include(GNUInstallDirs)
+
+install(TARGETS varnoke RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES ${PROJECT_SOURCE_DIR}/docs/varnoke.1
+        DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
+if(TARGET varnoke-plan)
+  install(TARGETS varnoke-plan RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+endif()
+if(EXISTS ${PROJECT_SOURCE_DIR}/docs/varnoke-plan.1)
+  install(FILES ${PROJECT_SOURCE_DIR}/docs/varnoke-plan.1
+          DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+endif()
+
+# Each example batch file travels with the report it produces, so a trainee
+# can run one and compare.
+file(GLOB varnoke_examples CONFIGURE_DEPENDS
+     ${PROJECT_SOURCE_DIR}/examples/*.inp
+     ${PROJECT_SOURCE_DIR}/examples/*.out)
+if(varnoke_examples)
+  install(FILES ${varnoke_examples} DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
+endif()
+
+# The Debian package: same files, installed under /usr.
+set(VARNOKE_PACKAGE_CONTACT "varnoke maintainers <maintainers@varnoke.invalid>"
+    CACHE STRING "Maintainer named in the Debian package")
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME varnoke)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
+set(CPACK_PACKAGE_DESCRIPTION
+    "A training tool for quality assurance: for a single-stage binomial sampling
+plan (sample size and accept number) and a yield fraction it reports the
+Acceptable, Indifference and Unacceptable Quality Levels, from the keyboard
+or from a batch input file, with a copy of the results in a report file.")
+set(CPACK_PACKAGE_CONTACT "${VARNOKE_PACKAGE_CONTACT}")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${VARNOKE_PACKAGE_CONTACT}")
+set(CPACK_DEBIAN_PACKAGE_SECTION math)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_STRIP_FILES ON)
+# dpkg-shlibdeps reads the shared libraries that the installed binaries link
+# and writes the matching Depends line.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+
+include(CPack)
