@@ -33,7 +33,7 @@ TEST(BetaiEvaluator, EqualsBetaiBitForBit) {
     for (const double b : shapes) {
       MessageCapture direct;
       MessageCapture cached;
-      const BetaiEvaluator evaluator(a, b, cached.stream());
+      BetaiEvaluator evaluator(a, b, cached.stream());
       for (const double x : probe_points(a, b)) {
         const double expected = BETAI(a, b, x, direct.stream());
         const double actual = evaluator(x);
@@ -48,7 +48,7 @@ TEST(BetaiEvaluator, EqualsBetaiBitForBit) {
 TEST(BetaiEvaluator, WritesTheSameMessagesAsBetai) {
   MessageCapture direct;
   MessageCapture cached;
-  const BetaiEvaluator evaluator(50000.0, 50000.0, cached.stream());
+  BetaiEvaluator evaluator(50000.0, 50000.0, cached.stream());
   for (const double x : {0.4999, -0.1, 0.3}) {
     BETAI(50000.0, 50000.0, x, direct.stream());
     evaluator(x);
