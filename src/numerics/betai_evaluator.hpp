@@ -99,6 +99,10 @@ inline double BetaiEvaluator::operator()(double x) {
     std::fprintf(messages_, "Bad x in routine BETAI");
     return 0.0;
   }
+  // The fraction does not depend on the front factor: computing it first lets
+  // the processor overlap the logarithms with its divisions.
+  const bool direct = x < switch_point_;
+  const double fraction = direct ? direct_(x, messages_) : complement_(1.0 - x, messages_);
   double front = 0.0;
   if (x != 0.0 && x != 1.0) {
     double s = a_ * std::log(x);
@@ -108,8 +112,8 @@ inline double BetaiEvaluator::operator()(double x) {
     s = loggam_a_plus_b_ + s;
     front = std::exp(s);
   }
-  if (x < switch_point_) return (direct_(x, messages_) / a_) * front;
-  return 1.0 - (complement_(1.0 - x, messages_) / b_) * front;
+  if (direct) return (fraction / a_) * front;
+  return 1.0 - (fraction / b_) * front;
 }
 
 }  // namespace varnoke
