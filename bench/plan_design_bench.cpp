@@ -47,4 +47,3 @@ BENCHMARK(BM_DesignHighFractionPlan)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DesignBeyondTheBound)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AcceptanceProbabilityAtTheBound)->Unit(benchmark::kMicrosecond);
 
-BENCHMARK_MAIN();
