@@ -1,7 +1,10 @@
-// BetaiEvaluator: BETAI with its log-gamma values computed once. Each
-// evaluation repeats BETAI's operations in the same order and grouping, with
-// the cached values put where BETAI calls LOGGAM, so the results are equal
-// to the last bit.
+// BetaiEvaluator: BETAI with the work that depends only on a and b done once.
+// Every operation that remains is BETAI's and BETACF's, in the same order and
+// grouping, so the results are equal to the last bit. Two rewrites keep the
+// bits exactly: a stored factor is the same product BETACF forms before it
+// multiplies by x, and BETACF's renormalised denominator D, which is 1 after
+// every iteration, is used as the constant 1 from the second iteration on
+// (y * 1 = y exactly in binary floating point).
 #include "numerics/betai_evaluator.hpp"
 
 #include <cmath>
@@ -12,6 +15,24 @@
 
 namespace varnoke {
 
+BetaiEvaluator::Fraction::Fraction(double p_, double q_)
+    : p(p_),
+      q(q_),
+      p_plus_q(p_ + q_),
+      p_plus_1(p_ + 1.0),
+      p_minus_1(p_ - 1.0),
+      set_up_ratio(p_plus_q / p_plus_1) {}
+
+void BetaiEvaluator::Fraction::extend_to(int iteration) {
+  for (; known < iteration; ++known) {
+    const double m = static_cast<double>(known + 1);
+    const double two_m = 2.0 * m;
+    even_factor[static_cast<std::size_t>(known)] = ((q - m) / ((two_m + p) * (two_m + p_minus_1))) * m;
+    odd_factor[static_cast<std::size_t>(known)] =
+        ((m + p_plus_q) / ((two_m + p_plus_1) * (two_m + p))) * (m + p);
+  }
+}
+
 BetaiEvaluator::BetaiEvaluator(double a, double b, std::FILE* messages)
     : a_(a),
       b_(b),
@@ -19,24 +40,8 @@ BetaiEvaluator::BetaiEvaluator(double a, double b, std::FILE* messages)
       loggam_b_(LOGGAM(b)),
       loggam_a_plus_b_(LOGGAM(a + b)),
       switch_point_((a + 1.0) / ((b + 2.0) + a)),
-      messages_(messages) {}
-
-double BetaiEvaluator::operator()(double x) const {
-  if (!(x >= 0.0 && x <= 1.0)) {
-    std::fprintf(messages_, "Bad x in routine BETAI");
-    return 0.0;
-  }
-  double front = 0.0;
-  if (x != 0.0 && x != 1.0) {
-    double s = a_ * std::log(x);
-    s = b_ * std::log(1.0 - x) + s;
-    s = s - loggam_b_;
-    s = s - loggam_a_;
-    s = loggam_a_plus_b_ + s;
-    front = std::exp(s);
-  }
-  if (x < switch_point_) return (BETACF(a_, b_, x, messages_) / a_) * front;
-  return 1.0 - (BETACF(b_, a_, 1.0 - x, messages_) / b_) * front;
-}
+      messages_(messages),
+      direct_(a, b),
+      complement_(b, a) {}
 
 }  // namespace varnoke

@@ -122,11 +122,10 @@ double BETINV(double p, double a, double b, Cdf&& cdf) {
 
   double xn = xlo;
   for (int step = 0; step < BETINV_FALSE_POSITION_STEPS; ++step) {
+    // flo <= p < fhi (or p = fhi = 1) keeps the denominator positive and xn
+    // in the bracket; the bracket is at most 0.05 / 64 wide here, too narrow
+    // for rounding to carry xn past 0 or 1.
     xn = xlo + (xhi - xlo) / (fhi - flo) * (p - flo);
-    // flo <= p <= fhi puts xn inside the bracket; rounding could push it an
-    // ulp past an end (past 1 when p = 1), where the cdf is not defined.
-    if (xn < xlo) xn = xlo;
-    if (xn > xhi) xn = xhi;
     const double fn = cdf(xn);
     const double d = fn - p;
     if (std::fabs(d) < TOL) return xn;

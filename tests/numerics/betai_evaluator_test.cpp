@@ -33,7 +33,7 @@ TEST(BetaiEvaluator, EqualsBetaiBitForBit) {
     for (const double b : shapes) {
       MessageCapture direct;
       MessageCapture cached;
-      const BetaiEvaluator evaluator(a, b, cached.stream());
+      BetaiEvaluator evaluator(a, b, cached.stream());
       for (const double x : probe_points(a, b)) {
         const double expected = BETAI(a, b, x, direct.stream());
         const double actual = evaluator(x);
@@ -45,13 +45,16 @@ TEST(BetaiEvaluator, EqualsBetaiBitForBit) {
   }
 }
 
-TEST(BetaiEvaluator, WritesTheSameMessagesAsBetai) {
+TEST(BetaiEvaluator, MatchesBetaiAtTheIterationLimitWithTheSameMessages) {
   MessageCapture direct;
   MessageCapture cached;
-  const BetaiEvaluator evaluator(50000.0, 50000.0, cached.stream());
-  for (const double x : {0.4999, -0.1, 0.3}) {
-    BETAI(50000.0, 50000.0, x, direct.stream());
-    evaluator(x);
+  BetaiEvaluator evaluator(50000.0, 50000.0, cached.stream());
+  // At 0.4999 the fraction runs to its iteration limit, filling the whole
+  // coefficient table; the points after it reuse the table.
+  for (const double x : {0.4999, -0.1, 0.3, 0.50001, 0.4999}) {
+    const double expected = BETAI(50000.0, 50000.0, x, direct.stream());
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(evaluator(x)), std::bit_cast<std::uint64_t>(expected))
+        << "x = " << x;
   }
   EXPECT_EQ(cached.text(), direct.text());
   EXPECT_NE(cached.text(), "");

@@ -115,6 +115,7 @@ const ExactEndCase kExactEndCases[] = {
     {1.0, 5, 5, 1.0, 8},     // 0.95, 6 midpoints below 1, then the bound 1
     {0.0, 5, 5, 0.0, 8},     // 0.05, 6 midpoints above 0, then the bound 0
     {0.0, 49, 2, 0.025, 2},  // the first midpoint gives less than TOL
+    {0.0, 300, 1, 0.05, 1},  // 0.05^300 underflows: the first upward point gives 0
 };
 
 TEST(Betinv, ProbabilitiesZeroAndOneEndAtTheFirstExactPoint) {
@@ -124,6 +125,20 @@ TEST(Betinv, ProbabilitiesZeroAndOneEndAtTheFirstExactPoint) {
     EXPECT_EQ(BETINV(c.p, c.a, c.b, cdf), c.expected);
     EXPECT_EQ(cdf.points.size(), c.evaluations);
   }
+}
+
+TEST(Betinv, StartValueEqualToPBecomesTheLowerEnd) {
+  // With p = 0.5 and a = b the start is the mean 0.5, where this cdf is
+  // exactly p: the search still goes on, upwards.
+  std::vector<double> points;
+  const double x = BETINV(0.5, 2, 2, [&](double t) {
+    points.push_back(t);
+    return t;
+  });
+  ASSERT_GE(points.size(), 2u);
+  EXPECT_EQ(points[0], 0.5);
+  EXPECT_EQ(points[1], 0.5 + BETINV_STEP);
+  EXPECT_NEAR(x, 0.5, 1e-15);
 }
 
 TEST(Betinv, UniformShapeReturnsPWithoutEvaluating) {
