@@ -30,18 +30,17 @@ struct Plan {
     double yield_fraction;
 };
 
-// Sample sizes from 2 to 2000 as sampling tables grade them, accept numbers
-// mostly small (every one from 0 to 3, then a few larger ones where the plan
-// has room for them), and the two usual yield fractions.
+// Sample sizes from 2 to 2000, mostly small accept numbers, yields 0.95 and
+// 0.99: the plans whose inverse calls betinv_bench.cpp times one by one.
 std::vector<Plan> realistic_plans() {
-    constexpr std::array<std::int32_t, 15> sizes = {2, 3, 5, 8, 13, 20, 32, 50, 80, 125, 200, 315, 500, 800, 2000};
-    constexpr std::array<std::int32_t, 8> accept_numbers = {0, 1, 2, 3, 5, 7, 10, 21};
-    constexpr std::array<double, 2> yields = {0.95, 0.99};
+    constexpr std::array<std::int32_t, 16> sizes = {2, 3, 5, 8, 13, 20, 32, 50, 80, 125, 200, 315, 500, 800, 1250, 2000};
+    constexpr std::array<std::int32_t, 9> accept_numbers = {0, 1, 2, 3, 5, 7, 10, 14, 21};
     std::vector<Plan> plans;
-    for (const std::int32_t n : sizes) {
-        for (const std::int32_t ac : accept_numbers) {
-            if (ac >= n || (ac > 3 && 4 * ac > n)) continue;
-            for (const double y : yields) plans.push_back({n, ac, y});
+    for (const double yield : {0.95, 0.99}) {
+        for (const std::int32_t n : sizes) {
+            for (const std::int32_t ac : accept_numbers) {
+                if (ac < n) plans.push_back({n, ac, yield});
+            }
         }
     }
     return plans;
