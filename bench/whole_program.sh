@@ -9,9 +9,11 @@
 # size a deterministic generator writes a batch input file; the program runs
 # on it with "B" and the file's base name on standard input, its console going
 # to /dev/null and its report file to a scratch directory. Reported: the best
-# wall time of a few runs, the time per plan, the peak resident set size, the
-# time the numerics alone take for the same plans (varnoke_levels_only), and
-# the ratio of the two.
+# wall time of a few runs, the time per plan, the peak resident set size (the
+# median over the runs, and its range: identical runs differ by some 10 %, as
+# the pages of the shared libraries that count as resident vary), the time the
+# numerics alone take for the same plans (varnoke_levels_only), and the ratio
+# of the two.
 set -euo pipefail
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -76,21 +78,26 @@ run_program_once() {
 }
 
 runs_for() {
-  if [ "$1" -le 10000 ]; then echo 5; elif [ "$1" -le 100000 ]; then echo 3; else echo 1; fi
+  if [ "$1" -le 10000 ]; then echo 5; else echo 3; fi
 }
 
-printf '%10s %12s %14s %10s %14s %10s\n' plans wall_s us_per_plan rss_kb numerics_s ratio
+# The median of the numbers on standard input, one a line.
+median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2 ? v[(NR + 1) / 2] : int((v[NR / 2] + v[NR / 2 + 1]) / 2)) }'; }
+
+printf '%10s %10s %12s %8s %12s %12s %7s\n' plans wall_s us_per_plan rss_kb rss_range_kb numerics_s ratio
 for size in "${sizes[@]}"; do
   base="p$size"
   write_batch_file "$size" "$base"
   runs=$(runs_for "$size")
   best=""
-  rss_max=0
+  rss_all=()
   for ((r = 0; r < runs; r++)); do
     read -r seconds rss < <(run_program_once "$base")
     if [ -z "$best" ] || awk -v s="$seconds" -v b="$best" 'BEGIN { exit !(s < b) }'; then best=$seconds; fi
-    [ "$rss" -gt "$rss_max" ] && rss_max=$rss
+    rss_all+=("$rss")
   done
+  rss_median=$(printf '%s\n' "${rss_all[@]}" | median)
+  rss_range="$(printf '%s\n' "${rss_all[@]}" | sort -n | head -1)-$(printf '%s\n' "${rss_all[@]}" | sort -n | tail -1)"
   # The report must hold one UQL line per plan, or the run did not do its job.
   reported=$(grep -c 'UQL is' "$work/$base.out" || true)
   [ "$reported" -eq "$size" ] || { echo "report of $base holds $reported plans, not $size" >&2; exit 1; }
@@ -103,6 +110,6 @@ for size in "${sizes[@]}"; do
   done
   rm -f "$work/$base.inp"
 
-  awk -v p="$size" -v w="$best" -v m="$rss_max" -v c="$numerics" \
-    'BEGIN { printf "%10d %12.4f %14.3f %10d %14.4f %10.3f\n", p, w, w / p * 1e6, m, c, w / c }'
+  awk -v p="$size" -v w="$best" -v m="$rss_median" -v range="$rss_range" -v c="$numerics" \
+    'BEGIN { printf "%10d %10.4f %12.3f %8d %12s %12.4f %7.3f\n", p, w, w / p * 1e6, m, range, c, w / c }'
 done
