@@ -7,6 +7,7 @@
 
 #include "answer_reading.hpp"
 #include "plan_evaluation.hpp"
+#include "print_and_write.hpp"
 
 namespace varnoke {
 
@@ -18,18 +19,16 @@ constexpr double DEFAULT_YIELD_FRACTION = 0.95;
 constexpr double HIGHEST_YIELD_FRACTION = 0.99;
 constexpr double LOWEST_YIELD_FRACTION = 0.75;
 
-// The echo lines go to the console with a tab and to the report file without.
-void echo_count(RunState& state, const char* console_format, const char* report_format, std::int32_t value) {
-    std::fprintf(state.console_out, console_format, static_cast<long>(value));
-    if (state.report_file != nullptr) std::fprintf(state.report_file, report_format, static_cast<long>(value));
-}
+// The echo lines go to the console after a tab and to the report file without.
+constexpr const char* CONSOLE_ECHO_LEAD = "\n\t";
+constexpr const char* REPORT_ECHO_LEAD = "\n";
 
 bool ask_sample_size(RunState& state) {
     std::fprintf(state.console_out, "\n\nWhat is the Sample Size ? [n=%ld] : ", static_cast<long>(state.n));
     if (!read_answer(state, state.n)) return false;
     if (state.n < 1) state.n = 1;
-    if (state.report_file != nullptr) std::fprintf(state.report_file, "\n\n*****************\n");
-    echo_count(state, "\n\tSample Size: n =%7ld", "\nSample Size: n =%7ld", state.n);
+    if (state.report_file != nullptr) std::fputs("\n\n*****************\n", state.report_file);
+    print_and_write(state, CONSOLE_ECHO_LEAD, REPORT_ECHO_LEAD, "Sample Size: n =%7ld", static_cast<long>(state.n));
     return true;
 }
 
@@ -39,26 +38,23 @@ bool ask_accept_number(RunState& state) {
     // n >= 1 here, so n - 1 cannot overflow; the upper bound comes first.
     if (state.ac > state.n - 1) state.ac = state.n - 1;
     if (state.ac < 0) state.ac = 0;
-    echo_count(state, "\n\tAccept Number: ac =%7ld", "\nAccept Number: ac =%7ld", state.ac);
+    print_and_write(state, CONSOLE_ECHO_LEAD, REPORT_ECHO_LEAD, "Accept Number: ac =%7ld", static_cast<long>(state.ac));
     state.rj = state.ac + 1;
-    echo_count(state, "\n\tReject Number: rj =%7ld", "\nReject Number: rj =%7ld", state.rj);
+    print_and_write(state, CONSOLE_ECHO_LEAD, REPORT_ECHO_LEAD, "Reject Number: rj =%7ld", static_cast<long>(state.rj));
     return true;
 }
 
 bool ask_yield_fraction(RunState& state) {
-    std::fprintf(state.console_out, "\n\nDesired   Yield   Fraction at AQL");
+    std::fputs("\n\nDesired   Yield   Fraction at AQL", state.console_out);
     std::fprintf(state.console_out, "\n    and Rejection Fraction at UQL ? [1-alpha=%5.3lf] : ", state.yield_fraction);
     if (!read_answer(state, state.yield_fraction)) return false;
     // Strict comparisons: the limits themselves stay, without a warning.
     if (state.yield_fraction > HIGHEST_YIELD_FRACTION) state.yield_fraction = HIGHEST_YIELD_FRACTION;
     if (state.yield_fraction < LOWEST_YIELD_FRACTION) {
-        std::fprintf(state.console_out, "\n\tWARNING: Yield/Rejection Fraction is usually large.");
+        std::fputs("\n\tWARNING: Yield/Rejection Fraction is usually large.", state.console_out);
         state.yield_fraction = LOWEST_YIELD_FRACTION;
     }
-    std::fprintf(state.console_out, "\n\tYield/Rejection Fraction = %5.3lf", state.yield_fraction);
-    if (state.report_file != nullptr) {
-        std::fprintf(state.report_file, "\nYield/Rejection Fraction = %5.3lf", state.yield_fraction);
-    }
+    print_and_write(state, CONSOLE_ECHO_LEAD, REPORT_ECHO_LEAD, "Yield/Rejection Fraction = %5.3lf", state.yield_fraction);
     state.alpha = 1.0 - state.yield_fraction;
     return true;
 }
@@ -67,15 +63,15 @@ bool ask_yield_fraction(RunState& state) {
 // empty answer keeps the "y" set before the question and continues.
 bool more_plans_wanted(RunState& state) {
     state.reply = 'y';
-    std::fprintf(state.console_out, "\n\nVARNOKE calculations for the current single-stage plan are complete.");
-    std::fprintf(state.console_out, "\n\nDo you want to specify additional plans [Y|n] ? ");
+    std::fputs("\n\nVARNOKE calculations for the current single-stage plan are complete.", state.console_out);
+    std::fputs("\n\nDo you want to specify additional plans [Y|n] ? ", state.console_out);
     if (!read_answer(state, state.reply)) return false;
     return state.reply != 'n' && state.reply != 'N';
 }
 
 }  // namespace
 
-void print_exit_message(const RunState& state) { std::fprintf(state.console_out, "\n\nExiting VARNOKE...\n\n"); }
+void print_exit_message(const RunState& state) { std::fputs("\n\nExiting VARNOKE...\n\n", state.console_out); }
 
 bool run_plans(RunState& state) {
     state.n = DEFAULT_SAMPLE_SIZE;
