@@ -20,9 +20,28 @@ using namespace varnoke;
 
 bool is_space(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
+// The "%ld" answer worked out digit by digit: white space, a sign, the
+// decimal digits, saturated to the 32-bit range. False when no digit follows.
+bool expected_count(const char* text, std::int32_t& count) {
+    while (is_space(*text)) ++text;
+    const bool negative = *text == '-';
+    if (*text == '-' || *text == '+') ++text;
+    if (*text < '0' || *text > '9') return false;
+    constexpr std::int64_t beyond = std::int64_t{1} << 31;
+    std::int64_t magnitude = 0;
+    for (; *text >= '0' && *text <= '9'; ++text) {
+        magnitude = std::min(magnitude * 10 + (*text - '0'), beyond);
+    }
+    const std::int64_t value = negative ? -magnitude : magnitude;
+    count = static_cast<std::int32_t>(std::min<std::int64_t>(value, beyond - 1));
+    return true;
+}
+
 void check_conversions(const char* text) {
     std::int32_t count = 12345;
-    if (!convert_integer(text, count)) FUZZ_CHECK(count == 12345);
+    std::int32_t expected = 12345;
+    FUZZ_CHECK(convert_integer(text, count) == expected_count(text, expected));
+    FUZZ_CHECK(count == expected);
 
     double real = 0.5;
     if (convert_real(text, real)) {
