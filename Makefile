@@ -1,7 +1,7 @@
 # Thin front end over the CMake presets.
 JOBS ?= $(shell nproc)
 
-.PHONY: all run test sanitize-test bench deps clean
+.PHONY: all run test sanitize-test fuzz bench deps clean
 
 all:
 	cmake --preset default
@@ -22,6 +22,14 @@ sanitize-test: deps
 	cmake --preset sanitize
 	cmake --build --preset sanitize -j $(JOBS)
 	ctest --preset sanitize -j $(JOBS)
+
+# Runs each fuzz target for FUZZ_SECONDS, side by side, from its seed corpus.
+FUZZ_SECONDS ?= 60
+fuzz:
+	./tools/install-deps --fuzz
+	cmake --preset fuzz
+	cmake --build --preset fuzz -j $(JOBS)
+	./tests/fuzz/run_fuzzers.sh build/fuzz $(FUZZ_SECONDS)
 
 bench:
 	./tools/install-deps --bench

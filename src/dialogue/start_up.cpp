@@ -41,6 +41,20 @@ char fold_mode_letter(char c) {
     return c;
 }
 
+// Opens a file for reading and tries its first character, so that a name that
+// opens but cannot be read (a directory, say) counts as not opened.
+std::FILE* open_for_reading(const char* name) {
+    std::FILE* file = std::fopen(name, "r");
+    if (file == nullptr) return nullptr;
+    const int first = std::getc(file);
+    if (first == EOF && std::ferror(file) != 0) {
+        std::fclose(file);
+        return nullptr;
+    }
+    std::ungetc(first, file);  // no-op for EOF: an empty file is read as ended
+    return file;
+}
+
 }  // namespace
 
 bool choose_input_mode(RunState& state) {
@@ -66,7 +80,7 @@ bool open_batch_input(RunState& state) {
     std::strcat(state.inp_name, ".inp");
     std::fprintf(state.console_out, "\n\tThe Batch Input file is to be: %s\n", state.inp_name);
 
-    state.answer_stream = std::fopen(state.inp_name, "r");
+    state.answer_stream = open_for_reading(state.inp_name);
     if (state.answer_stream == nullptr) {
         std::fprintf(state.console_out, "\tCannot read Batch Input file: %s\n", state.inp_name);
         std::fprintf(state.console_out, "\t...using Keyboard Input from standard Infile, stdin.\n");

@@ -14,22 +14,33 @@ trap 'rm -rf "$work" "$capture"' EXIT
 [ -d "$case_dir/given" ] && cp -R "$case_dir/given/." "$work/"
 stdin_file=/dev/null
 [ -f "$case_dir/stdin" ] && stdin_file="$case_dir/stdin"
+# A setup may write the standard input here instead of the case keeping a
+# large stdin file; it lies outside the working directory.
+CASE_STDIN="$capture/generated_stdin"
 
 # Both outputs go through pipes to readers started out here, so that limits
 # that a setup puts on the run (a file size limit, say) do not reach them.
 exec 3> >(cat > "$capture/stderr")
 stderr_reader=$!
+# The checksums of the files that the setup made, to check that the run
+# leaves them as they were.
+exec 4> >(cat > "$capture/setup_made")
+setup_made_reader=$!
 (
   cd "$work" || exit 125
   if [ -f "$case_dir/setup" ]; then
     # shellcheck disable=SC1091
     source "$case_dir/setup" || exit 125
+    find . -type f | sed 's|^\./||' | while IFS= read -r file; do
+      [ -e "$case_dir/given/$file" ] || sha256sum "$file"
+    done >&4
   fi
-  exec timeout 10 "$program" < "$stdin_file" 2>&3 3>&-
+  [ -f "$CASE_STDIN" ] && stdin_file="$CASE_STDIN"
+  exec timeout 10 "$program" < "$stdin_file" 2>&3 3>&- 4>&-
 ) | cat > "$capture/stdout"
 status=${PIPESTATUS[0]}
-exec 3>&-
-wait "$stderr_reader"
+exec 3>&- 4>&-
+wait "$stderr_reader" "$setup_made_reader"
 
 failed=0
 fail() { echo "FAIL: $*"; failed=1; }
@@ -68,7 +79,17 @@ elif [ -d "$case_dir/given" ]; then
   expected_files="$case_dir/given"
 fi
 list_files() { [ -d "$1" ] && (cd "$1" && find . -type f | sed 's|^\./||' | LC_ALL=C sort); }
-if ! diff <(list_files "$expected_files") <(list_files "$work") > "$capture/list.diff"; then
+# Files that the setup made and that the expected files do not name must be
+# left as they were; they are then no part of the comparison below.
+unlisted_setup_files=$(LC_ALL=C comm -23 <(cut -c 67- "$capture/setup_made" | LC_ALL=C sort) \
+                                          <(list_files "$expected_files"))
+while IFS= read -r file; do
+  if [ -n "$file" ] && ! (cd "$work" && awk -v f="$file" 'substr($0, 67) == f' "$capture/setup_made" | sha256sum -c --status); then
+    fail "file $file, made by the setup, was changed or removed by the run"
+  fi
+done <<< "$unlisted_setup_files"
+left_files() { LC_ALL=C comm -23 <(list_files "$work") <(printf '%s\n' "$unlisted_setup_files" | sed '/^$/d'); }
+if ! diff <(list_files "$expected_files") <(left_files) > "$capture/list.diff"; then
   fail "the files left in the working directory differ (< expected, > actual):"
   grep '^[<>]' "$capture/list.diff"
 fi
