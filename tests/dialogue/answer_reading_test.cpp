@@ -9,7 +9,7 @@
 #include <string>
 
 #include "dialogue/answer_reading.hpp"
-#include "memory_streams.hpp"
+#include "support/memory_streams.hpp"
 
 namespace varnoke {
 namespace {

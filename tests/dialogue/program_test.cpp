@@ -5,7 +5,7 @@
 #include <string>
 
 #include "dialogue/program.hpp"
-#include "memory_streams.hpp"
+#include "support/memory_streams.hpp"
 
 namespace varnoke {
 namespace {

@@ -7,13 +7,13 @@
 #include <cstdint>
 #include <vector>
 
-#include "message_capture.hpp"
+#include "support/memory_streams.hpp"
 #include "numerics/betai.hpp"
 
 namespace varnoke {
 namespace {
 
-using testing::MessageCapture;
+using varnoke::testing::OutputText;
 
 // Points that exercise every path: the ends, outside them, a grid, and the
 // switch point with its neighbours (where the branch changes).
@@ -31,8 +31,8 @@ TEST(BetaiEvaluator, EqualsBetaiBitForBit) {
   const double shapes[] = {0.5, 1.0, 2.0, 3.0, 4.0, 7.0, 11.0, 49.0, 50.0, 101.0, 990.0, 2000.0, 1e4};
   for (const double a : shapes) {
     for (const double b : shapes) {
-      MessageCapture direct;
-      MessageCapture cached;
+      OutputText direct;
+      OutputText cached;
       BetaiEvaluator evaluator(a, b, cached.stream());
       for (const double x : probe_points(a, b)) {
         const double expected = BETAI(a, b, x, direct.stream());
@@ -46,8 +46,8 @@ TEST(BetaiEvaluator, EqualsBetaiBitForBit) {
 }
 
 TEST(BetaiEvaluator, MatchesBetaiAtTheIterationLimitWithTheSameMessages) {
-  MessageCapture direct;
-  MessageCapture cached;
+  OutputText direct;
+  OutputText cached;
   BetaiEvaluator evaluator(50000.0, 50000.0, cached.stream());
   // At 0.4999 the fraction runs to its iteration limit, filling the whole
   // coefficient table; the points after it reuse the table.

@@ -7,12 +7,12 @@
 #include <limits>
 #include <string>
 
-#include "message_capture.hpp"
+#include "support/memory_streams.hpp"
 
 namespace varnoke {
 namespace {
 
-using testing::MessageCapture;
+using varnoke::testing::OutputText;
 
 constexpr const char* kBadX = "Bad x in routine BETAI";
 constexpr const char* kNoConvergence = "a or b too big, or ITMAX too small in BETACF.";
@@ -33,7 +33,7 @@ const BetaiCase kBetaiCases[] = {
 
 TEST(Betai, MatchesReferenceValues) {
   for (const auto& c : kBetaiCases) {
-    MessageCapture messages;
+    OutputText messages;
     EXPECT_NEAR(BETAI(c.a, c.b, c.x, messages.stream()), c.expected, c.tolerance)
         << "a = " << c.a << ", b = " << c.b << ", x = " << c.x;
     EXPECT_EQ(messages.text(), "");
@@ -50,7 +50,7 @@ TEST(Betai, IsExactlyZeroAndOneAtTheEndsAndSilent) {
   const double shapes[] = {1.0, 2.0, 7.0, 49.0, 990.0, 50000.0};
   for (const double a : shapes) {
     for (const double b : shapes) {
-      MessageCapture messages;
+      OutputText messages;
       EXPECT_EQ(BETAI(a, b, 0.0, messages.stream()), 0.0) << "a = " << a << ", b = " << b;
       EXPECT_EQ(BETAI(a, b, 1.0, messages.stream()), 1.0) << "a = " << a << ", b = " << b;
       EXPECT_EQ(messages.text(), "");
@@ -62,14 +62,14 @@ TEST(Betai, XOutsideTheUnitIntervalWritesOneMessageAndGivesZero) {
   const double bad_x[] = {-0.1, 1.5, std::nextafter(0.0, -1.0), std::nextafter(1.0, 2.0),
                           std::numeric_limits<double>::quiet_NaN()};
   for (const double x : bad_x) {
-    MessageCapture messages;
+    OutputText messages;
     EXPECT_EQ(BETAI(3.0, 4.0, x, messages.stream()), 0.0) << "x = " << x;
     EXPECT_EQ(messages.text(), kBadX) << "x = " << x;
   }
 }
 
 TEST(Betai, MessageIsWrittenInPlaceWithoutLineEnd) {
-  MessageCapture messages;
+  OutputText messages;
   std::fprintf(messages.stream(), "before|");
   BETAI(3.0, 4.0, -0.1, messages.stream());
   std::fprintf(messages.stream(), "|after");
@@ -124,7 +124,7 @@ const IterationCase kIterationCases[] = {
 
 TEST(Betacf, IterationCountsAndLimit) {
   for (const auto& c : kIterationCases) {
-    MessageCapture messages;
+    OutputText messages;
     const BetacfResult result = BETACF_COUNTED(c.a, c.b, c.x, messages.stream());
     EXPECT_GE(result.iterations, c.min_iterations) << "a = " << c.a << ", x = " << c.x;
     EXPECT_LE(result.iterations, c.max_iterations) << "a = " << c.a << ", x = " << c.x;
@@ -147,14 +147,14 @@ TEST(Betacf, IsExactlyOneAfterOneIterationAtZero) {
 }
 
 TEST(Betai, IterationLimitWritesOnceAndKeepsTheLastApproximation) {
-  MessageCapture slow;
+  OutputText slow;
   const double converged = BETAI(10000.0, 10000.0, 0.4999, slow.stream());
   EXPECT_EQ(slow.text(), "");
   EXPECT_NEAR(converged, boost::math::ibeta(10000.0, 10000.0, 0.4999), 1e-6);
 
   // After 100 iterations the fraction is not converged but already close:
   // the value of the last iteration is used, not a sentinel.
-  MessageCapture limit;
+  OutputText limit;
   const double unconverged = BETAI(50000.0, 50000.0, 0.4999, limit.stream());
   EXPECT_EQ(limit.text(), kNoConvergence);
   EXPECT_NEAR(unconverged, boost::math::ibeta(50000.0, 50000.0, 0.4999), 1e-5);

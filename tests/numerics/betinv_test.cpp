@@ -8,14 +8,14 @@
 #include <limits>
 #include <vector>
 
-#include "message_capture.hpp"
+#include "support/memory_streams.hpp"
 #include "numerics/betai.hpp"
 #include "numerics/normq.hpp"
 
 namespace varnoke {
 namespace {
 
-using testing::MessageCapture;
+using varnoke::testing::OutputText;
 
 // BETAI for one (a, b), recording every point at which it is evaluated.
 struct RecordingBetai {
@@ -202,19 +202,19 @@ TEST(Betinv, OutsideItsDomainReturnsNaNWithoutEvaluating) {
     RecordingBetai cdf{c.a, c.b};
     EXPECT_TRUE(std::isnan(BETINV(c.p, c.a, c.b, cdf))) << "p = " << c.p << ", a = " << c.a;
     EXPECT_TRUE(cdf.points.empty()) << "p = " << c.p << ", a = " << c.a;
-    MessageCapture messages;
+    OutputText messages;
     EXPECT_TRUE(std::isnan(BETINV(c.p, c.a, c.b, messages.stream())));
     EXPECT_EQ(messages.text(), "");
   }
 }
 
 TEST(Betinv, PassesBetaiMessagesThrough) {
-  MessageCapture quiet;
+  OutputText quiet;
   BETINV(0.95, 990, 11, quiet.stream());
   EXPECT_EQ(quiet.text(), "");
 
   // Near the median of a huge, balanced shape the fraction hits its limit.
-  MessageCapture loud;
+  OutputText loud;
   const double x = BETINV(0.5, 50000, 50000, loud.stream());
   EXPECT_NE(loud.text().find("a or b too big, or ITMAX too small in BETACF."), std::string::npos);
   EXPECT_NEAR(x, 0.5, 0.00078125);

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "stream_capture.hpp"
+#include "support/memory_streams.hpp"
 
 namespace varnoke::plan {
 namespace {
 
-using testing::StreamCapture;
+using varnoke::testing::OutputText;
 
 struct Parsed {
   CommandLine line;
@@ -24,8 +24,8 @@ Parsed parse(std::vector<std::string> args) {
   args.insert(args.begin(), "varnoke-plan");
   std::vector<const char*> argv;
   for (const std::string& a : args) argv.push_back(a.c_str());
-  StreamCapture out;
-  StreamCapture err;
+  OutputText out;
+  OutputText err;
   Parsed p;
   p.line = parse_command_line(static_cast<int>(argv.size()), argv.data(), out.stream(), err.stream());
   p.out = out.text();

@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "stream_capture.hpp"
+#include "support/memory_streams.hpp"
 
 namespace varnoke::plan {
 namespace {
 
-using testing::StreamCapture;
+using varnoke::testing::OutputText;
 
 std::size_t count(const std::string& text, const std::string& what) {
   std::size_t n = 0;
@@ -44,8 +44,8 @@ TEST(RunCurve, MessagesOfTheNumericsGoToStandardErrorOnly) {
   for (const bool csv : {false, true}) {
     CurveOptions options = curve_of({{50, 2}, {100000, 40000}});
     options.csv = csv;
-    StreamCapture out;
-    StreamCapture err;
+    OutputText out;
+    OutputText err;
     ASSERT_EQ(run_curve(options, out.stream(), err.stream()), 0);
     EXPECT_EQ(out.text().find("BETACF"), std::string::npos);
     EXPECT_EQ(out.text().find("BETAI"), std::string::npos);
@@ -61,8 +61,8 @@ TEST(RunCurve, MessagesOfTheNumericsGoToStandardErrorOnly) {
 }
 
 TEST(RunCurve, TextShowsTheLevelsAndTheTable) {
-  StreamCapture out;
-  StreamCapture err;
+  OutputText out;
+  OutputText err;
   ASSERT_EQ(run_curve(curve_of({{50, 2}}), out.stream(), err.stream()), 0);
   EXPECT_EQ(err.text(), "");
   const std::string text = out.text();
@@ -76,8 +76,8 @@ TEST(RunCurve, TextShowsTheLevelsAndTheTable) {
 TEST(RunCurve, CsvHasAHeaderAndOneRecordPerRow) {
   CurveOptions options = curve_of({{50, 2}, {80, 7}});
   options.csv = true;
-  StreamCapture out;
-  StreamCapture err;
+  OutputText out;
+  OutputText err;
   ASSERT_EQ(run_curve(options, out.stream(), err.stream()), 0);
   const std::vector<std::string> lines = lines_of(out.text());
   ASSERT_GT(lines.size(), 10u);
@@ -102,8 +102,8 @@ TEST(RunCurve, DrawsOneCurveAndSixMarksPerPlan) {
   const std::filesystem::path svg = std::filesystem::temp_directory_path() / "varnoke_plan_commands_test.svg";
   CurveOptions options = curve_of({{50, 2}, {80, 7}, {132, 3}});
   options.svg_file = svg.string();
-  StreamCapture out;
-  StreamCapture err;
+  OutputText out;
+  OutputText err;
   ASSERT_EQ(run_curve(options, out.stream(), err.stream()), 0);
   std::ifstream in(svg);
   std::stringstream buffer;
@@ -131,8 +131,8 @@ TEST(RunCurve, DrawsOneCurveAndSixMarksPerPlan) {
 TEST(RunCurve, UnwritablePictureIsAnErrorOfItsOwn) {
   CurveOptions options = curve_of({{50, 2}});
   options.svg_file = "/nonexistent-directory/oc.svg";
-  StreamCapture out;
-  StreamCapture err;
+  OutputText out;
+  OutputText err;
   EXPECT_EQ(run_curve(options, out.stream(), err.stream()), RUN_FAILURE);
   EXPECT_TRUE(err.text().starts_with("varnoke-plan: cannot write /nonexistent-directory/oc.svg: ")) << err.text();
 }
@@ -143,8 +143,8 @@ TEST(RunDesign, PrintsThePlanItsProbabilitiesAndLevels) {
   options.uql_percent = 15.0;
   options.alpha = 0.05;
   options.beta = 0.075;
-  StreamCapture out;
-  StreamCapture err;
+  OutputText out;
+  OutputText err;
   ASSERT_EQ(run_design(options, out.stream(), err.stream()), 0);
   EXPECT_EQ(err.text(), "");
   const std::string text = out.text();
@@ -162,8 +162,8 @@ TEST(RunDesign, BeyondTheBoundNamesIt) {
   options.uql_percent = 49.1;
   options.alpha = 0.01;
   options.beta = 0.01;
-  StreamCapture out;
-  StreamCapture err;
+  OutputText out;
+  OutputText err;
   EXPECT_EQ(run_design(options, out.stream(), err.stream()), RUN_FAILURE);
   EXPECT_EQ(out.text(), "");
   EXPECT_TRUE(err.text().starts_with("varnoke-plan: no plan with n <= 100000 meets both risk points"))

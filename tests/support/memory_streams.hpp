@@ -1,4 +1,5 @@
-// In-memory console streams for driving the dialogue without a terminal.
+// In-memory streams for the tests: bytes to read from (a console, a batch
+// file) and text to read back from what the code under test wrote.
 #pragma once
 
 #include <cstdio>
