@@ -33,12 +33,14 @@ bool read_plans(std::FILE* in, std::vector<Plan>& plans) {
         char yield_line[128];
         char reply_line[128];
         if (std::fgets(n_line, sizeof n_line, in) == nullptr) return true;
-        if (std::fgets(ac_line, sizeof ac_line, in) == nullptr || std::fgets(yield_line, sizeof yield_line, in) == nullptr ||
+        if (std::fgets(ac_line, sizeof ac_line, in) == nullptr ||
+            std::fgets(yield_line, sizeof yield_line, in) == nullptr ||
             std::fgets(reply_line, sizeof reply_line, in) == nullptr) {
             return false;
         }
         plans.push_back({static_cast<std::int32_t>(std::strtol(n_line, nullptr, 10)),
-                         static_cast<std::int32_t>(std::strtol(ac_line, nullptr, 10)), std::strtod(yield_line, nullptr)});
+                         static_cast<std::int32_t>(std::strtol(ac_line, nullptr, 10)),
+                         std::strtod(yield_line, nullptr)});
     }
 }
 

@@ -13,30 +13,40 @@ namespace {
 using varnoke::plan::DesignRequest;
 
 DesignRequest request_of(double p1, double alpha, double p2, double beta) {
-  DesignRequest r;
-  r.p1 = p1;
-  r.alpha = alpha;
-  r.p2 = p2;
-  r.beta = beta;
-  return r;
+    DesignRequest r;
+    r.p1 = p1;
+    r.alpha = alpha;
+    r.p2 = p2;
+    r.beta = beta;
+    return r;
 }
 
 void run(benchmark::State& state, const DesignRequest& request) {
-  for (auto _ : state) benchmark::DoNotOptimize(varnoke::plan::design_plan(request));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(varnoke::plan::design_plan(request));
 }
 
 // n = 80, ac = 7.
-void BM_DesignPublishedPlan(benchmark::State& state) { run(state, request_of(0.05, 0.05, 0.15, 0.075)); }
+void BM_DesignPublishedPlan(benchmark::State& state) {
+    run(state, request_of(0.05, 0.05, 0.15, 0.075));
+}
 // n = 52175, ac = 21130: half the bound, with wide tails to sum.
-void BM_DesignLargePlan(benchmark::State& state) { run(state, request_of(0.40, 0.01, 0.41, 0.01)); }
+void BM_DesignLargePlan(benchmark::State& state) {
+    run(state, request_of(0.40, 0.01, 0.41, 0.01));
+}
 // n = 38096, ac = 34382: acceptance numbers near n.
-void BM_DesignHighFractionPlan(benchmark::State& state) { run(state, request_of(0.90, 0.05, 0.905, 0.05)); }
+void BM_DesignHighFractionPlan(benchmark::State& state) {
+    run(state, request_of(0.90, 0.05, 0.905, 0.05));
+}
 // No plan up to n = 100000: the whole range is searched.
-void BM_DesignBeyondTheBound(benchmark::State& state) { run(state, request_of(0.49, 0.01, 0.491, 0.01)); }
+void BM_DesignBeyondTheBound(benchmark::State& state) {
+    run(state, request_of(0.49, 0.01, 0.491, 0.01));
+}
 
 void BM_AcceptanceProbabilityAtTheBound(benchmark::State& state) {
-  const std::int32_t n = varnoke::plan::MAX_SAMPLE_SIZE;
-  for (auto _ : state) benchmark::DoNotOptimize(varnoke::plan::acceptance_probability(n, 49500, 0.495));
+    const std::int32_t n = varnoke::plan::MAX_SAMPLE_SIZE;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(varnoke::plan::acceptance_probability(n, 49500, 0.495));
 }
 
 }  // namespace
@@ -46,4 +56,3 @@ BENCHMARK(BM_DesignLargePlan)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DesignHighFractionPlan)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DesignBeyondTheBound)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AcceptanceProbabilityAtTheBound)->Unit(benchmark::kMicrosecond);
-

@@ -33,7 +33,8 @@ struct Plan {
 // Sample sizes from 2 to 2000, mostly small accept numbers, yields 0.95 and
 // 0.99: the plans whose inverse calls betinv_bench.cpp times one by one.
 std::vector<Plan> realistic_plans() {
-    constexpr std::array<std::int32_t, 16> sizes = {2, 3, 5, 8, 13, 20, 32, 50, 80, 125, 200, 315, 500, 800, 1250, 2000};
+    constexpr std::array<std::int32_t, 16> sizes = {2,  3,   5,   8,   13,  20,  32,   50,
+                                                    80, 125, 200, 315, 500, 800, 1250, 2000};
     constexpr std::array<std::int32_t, 9> accept_numbers = {0, 1, 2, 3, 5, 7, 10, 14, 21};
     std::vector<Plan> plans;
     for (const double yield : {0.95, 0.99}) {
@@ -58,7 +59,9 @@ std::FILE* null_messages() {
     return stream;
 }
 
-double nth_root(double alpha, std::int32_t n) { return std::exp(std::log(alpha) / static_cast<double>(n)); }
+double nth_root(double alpha, std::int32_t n) {
+    return std::exp(std::log(alpha) / static_cast<double>(n));
+}
 
 // The level formulas of quality_levels.hpp over any inverse inv(p, a, b).
 template <class Inverse>
@@ -85,7 +88,8 @@ void run_over_plans(benchmark::State& state, Levels&& levels) {
             benchmark::DoNotOptimize(result);
         }
     }
-    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(set.size()));
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(set.size()));
     state.counters["plans"] = static_cast<double>(set.size());
 }
 

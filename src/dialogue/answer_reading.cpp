@@ -12,7 +12,9 @@ namespace varnoke {
 
 namespace {
 
-bool is_space(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
+bool is_space(char c) {
+    return std::isspace(static_cast<unsigned char>(c)) != 0;
+}
 
 // Reads one answer line with the conversion `convert`, as read_answer says.
 template <typename Target, typename Convert>
@@ -40,7 +42,9 @@ bool read_console_line(RunState& state) {
     return true;
 }
 
-bool is_empty_answer(const char* text) { return text[0] == '\0' || text[0] == '\r' || text[0] == '\n'; }
+bool is_empty_answer(const char* text) {
+    return text[0] == '\0' || text[0] == '\r' || text[0] == '\n';
+}
 
 bool convert_integer(const char* text, std::int32_t& target) {
     char* end = nullptr;
@@ -64,7 +68,8 @@ bool convert_real(const char* text, double& target) {
 
 bool convert_word(const char* text, std::span<char> target) {
     if (target.empty()) return false;
-    while (is_space(*text)) ++text;
+    while (is_space(*text))
+        ++text;
     if (*text == '\0') return false;
     std::size_t length = 0;
     while (text[length] != '\0' && !is_space(text[length]) && length + 1 < target.size()) {
@@ -81,12 +86,20 @@ bool convert_character(const char* text, char& target) {
     return true;
 }
 
-bool read_answer(RunState& state, std::int32_t& target) { return read_and_convert(state, target, convert_integer); }
+bool read_answer(RunState& state, std::int32_t& target) {
+    return read_and_convert(state, target, convert_integer);
+}
 
-bool read_answer(RunState& state, double& target) { return read_and_convert(state, target, convert_real); }
+bool read_answer(RunState& state, double& target) {
+    return read_and_convert(state, target, convert_real);
+}
 
-bool read_answer(RunState& state, std::span<char> target) { return read_and_convert(state, target, convert_word); }
+bool read_answer(RunState& state, std::span<char> target) {
+    return read_and_convert(state, target, convert_word);
+}
 
-bool read_answer(RunState& state, char& target) { return read_and_convert(state, target, convert_character); }
+bool read_answer(RunState& state, char& target) {
+    return read_and_convert(state, target, convert_character);
+}
 
 }  // namespace varnoke

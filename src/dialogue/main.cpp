@@ -2,4 +2,6 @@
 
 #include "program.hpp"
 
-int main() { return varnoke::run_program(stdin, stdout); }
+int main() {
+    return varnoke::run_program(stdin, stdout);
+}

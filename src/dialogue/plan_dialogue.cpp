@@ -28,25 +28,30 @@ bool ask_sample_size(RunState& state) {
     if (!read_answer(state, state.n)) return false;
     if (state.n < 1) state.n = 1;
     if (state.report_file != nullptr) std::fputs("\n\n*****************\n", state.report_file);
-    print_and_write(state, CONSOLE_ECHO_LEAD, REPORT_ECHO_LEAD, "Sample Size: n =%7ld", static_cast<long>(state.n));
+    print_and_write(state, CONSOLE_ECHO_LEAD, REPORT_ECHO_LEAD, "Sample Size: n =%7ld",
+                    static_cast<long>(state.n));
     return true;
 }
 
 bool ask_accept_number(RunState& state) {
-    std::fprintf(state.console_out, "\n\nWhat is the Accept Number? [ac=%ld] : ", static_cast<long>(state.ac));
+    std::fprintf(state.console_out,
+                 "\n\nWhat is the Accept Number? [ac=%ld] : ", static_cast<long>(state.ac));
     if (!read_answer(state, state.ac)) return false;
     // n >= 1 here, so n - 1 cannot overflow; the upper bound comes first.
     if (state.ac > state.n - 1) state.ac = state.n - 1;
     if (state.ac < 0) state.ac = 0;
-    print_and_write(state, CONSOLE_ECHO_LEAD, REPORT_ECHO_LEAD, "Accept Number: ac =%7ld", static_cast<long>(state.ac));
+    print_and_write(state, CONSOLE_ECHO_LEAD, REPORT_ECHO_LEAD, "Accept Number: ac =%7ld",
+                    static_cast<long>(state.ac));
     state.rj = state.ac + 1;
-    print_and_write(state, CONSOLE_ECHO_LEAD, REPORT_ECHO_LEAD, "Reject Number: rj =%7ld", static_cast<long>(state.rj));
+    print_and_write(state, CONSOLE_ECHO_LEAD, REPORT_ECHO_LEAD, "Reject Number: rj =%7ld",
+                    static_cast<long>(state.rj));
     return true;
 }
 
 bool ask_yield_fraction(RunState& state) {
     std::fputs("\n\nDesired   Yield   Fraction at AQL", state.console_out);
-    std::fprintf(state.console_out, "\n    and Rejection Fraction at UQL ? [1-alpha=%5.3lf] : ", state.yield_fraction);
+    std::fprintf(state.console_out,
+                 "\n    and Rejection Fraction at UQL ? [1-alpha=%5.3lf] : ", state.yield_fraction);
     if (!read_answer(state, state.yield_fraction)) return false;
     // Strict comparisons: the limits themselves stay, without a warning.
     if (state.yield_fraction > HIGHEST_YIELD_FRACTION) state.yield_fraction = HIGHEST_YIELD_FRACTION;
@@ -54,7 +59,8 @@ bool ask_yield_fraction(RunState& state) {
         std::fputs("\n\tWARNING: Yield/Rejection Fraction is usually large.", state.console_out);
         state.yield_fraction = LOWEST_YIELD_FRACTION;
     }
-    print_and_write(state, CONSOLE_ECHO_LEAD, REPORT_ECHO_LEAD, "Yield/Rejection Fraction = %5.3lf", state.yield_fraction);
+    print_and_write(state, CONSOLE_ECHO_LEAD, REPORT_ECHO_LEAD, "Yield/Rejection Fraction = %5.3lf",
+                    state.yield_fraction);
     state.alpha = 1.0 - state.yield_fraction;
     return true;
 }
@@ -71,7 +77,9 @@ bool more_plans_wanted(RunState& state) {
 
 }  // namespace
 
-void print_exit_message(const RunState& state) { std::fputs("\n\nExiting VARNOKE...\n\n", state.console_out); }
+void print_exit_message(const RunState& state) {
+    std::fputs("\n\nExiting VARNOKE...\n\n", state.console_out);
+}
 
 bool run_plans(RunState& state) {
     state.n = DEFAULT_SAMPLE_SIZE;

@@ -25,9 +25,11 @@ void evaluate_plan(RunState& state) {
     const double rejectable_percent = static_cast<double>(state.rj) / static_cast<double>(state.n) * 100.0;
 
     print_and_write(state, CONSOLE_ACCEPTABLE_LEAD, LINE_LEAD,
-                    "Acceptable Percent Nonconforming: 100 * %ld / %ld = %7.3lf%%", ac, n, acceptable_percent);
+                    "Acceptable Percent Nonconforming: 100 * %ld / %ld = %7.3lf%%", ac, n,
+                    acceptable_percent);
     print_and_write(state, CONSOLE_REJECTABLE_LEAD, LINE_LEAD,
-                    "Rejectable Percent Nonconforming: 100 * %ld / %ld = %7.3lf%%", rj, n, rejectable_percent);
+                    "Rejectable Percent Nonconforming: 100 * %ld / %ld = %7.3lf%%", rj, n,
+                    rejectable_percent);
 
     // Each level is computed just before its line, so that a message of the
     // numerics stands on the console between the line before and the level's

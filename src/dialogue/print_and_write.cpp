@@ -5,8 +5,8 @@
 
 namespace varnoke {
 
-void print_and_write(RunState& state, const char* console_lead, const char* report_lead,
-                     const char* format, ...) {
+void print_and_write(RunState& state, const char* console_lead, const char* report_lead, const char* format,
+                     ...) {
     // Formatting once rather than once per stream halves the cost of the
     // numbers, which is most of what a batch run spends outside the numerics.
     char text[256];

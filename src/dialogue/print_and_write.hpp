@@ -10,7 +10,7 @@ namespace varnoke {
 // Formats the text once and puts it on the console after `console_lead` and
 // into the report file after `report_lead`. Texts longer than a screen line
 // are not expected; a longer one is cut at 255 characters.
-void print_and_write(RunState& state, const char* console_lead, const char* report_lead,
-                     const char* format, ...) __attribute__((format(printf, 4, 5)));
+void print_and_write(RunState& state, const char* console_lead, const char* report_lead, const char* format,
+                     ...) __attribute__((format(printf, 4, 5)));
 
 }  // namespace varnoke

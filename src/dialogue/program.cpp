@@ -21,7 +21,8 @@ bool close_report_file(RunState& state) {
 }
 
 void close_batch_input(RunState& state) {
-    if (state.answer_stream != nullptr && state.answer_stream != state.console_in) std::fclose(state.answer_stream);
+    if (state.answer_stream != nullptr && state.answer_stream != state.console_in)
+        std::fclose(state.answer_stream);
     state.answer_stream = nullptr;
 }
 

@@ -90,7 +90,8 @@ bool open_batch_input(RunState& state) {
 }
 
 bool open_report_file(RunState& state) {
-    std::fprintf(state.console_out, "\n\n\tSpecify filename to save primary VARNOKE Output [%s] : ", state.out_name);
+    std::fprintf(state.console_out,
+                 "\n\n\tSpecify filename to save primary VARNOKE Output [%s] : ", state.out_name);
     if (!read_answer(state, std::span<char>(state.out_name))) return false;
     cut_base_name(state.out_name);
     std::strcat(state.out_name, ".out");

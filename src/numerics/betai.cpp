@@ -15,22 +15,22 @@
 namespace varnoke {
 
 double BETAI(double a, double b, double x, std::FILE* messages) {
-  if (!(x >= 0.0 && x <= 1.0)) {
-    std::fprintf(messages, "Bad x in routine BETAI");
-    return 0.0;
-  }
-  double front = 0.0;
-  if (x != 0.0 && x != 1.0) {
-    double s = a * std::log(x);
-    s = b * std::log(1.0 - x) + s;
-    s = s - LOGGAM(b);
-    s = s - LOGGAM(a);
-    s = LOGGAM(a + b) + s;
-    front = std::exp(s);
-  }
-  const double switch_point = (a + 1.0) / ((b + 2.0) + a);
-  if (x < switch_point) return (BETACF(a, b, x, messages) / a) * front;
-  return 1.0 - (BETACF(b, a, 1.0 - x, messages) / b) * front;
+    if (!(x >= 0.0 && x <= 1.0)) {
+        std::fprintf(messages, "Bad x in routine BETAI");
+        return 0.0;
+    }
+    double front = 0.0;
+    if (x != 0.0 && x != 1.0) {
+        double s = a * std::log(x);
+        s = b * std::log(1.0 - x) + s;
+        s = s - LOGGAM(b);
+        s = s - LOGGAM(a);
+        s = LOGGAM(a + b) + s;
+        front = std::exp(s);
+    }
+    const double switch_point = (a + 1.0) / ((b + 2.0) + a);
+    if (x < switch_point) return (BETACF(a, b, x, messages) / a) * front;
+    return 1.0 - (BETACF(b, a, 1.0 - x, messages) / b) * front;
 }
 
 }  // namespace varnoke

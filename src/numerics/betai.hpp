@@ -14,9 +14,9 @@ inline constexpr double CF_TOL = 3e-07;
 // took; `converged` is false when ITMAX iterations ended without meeting the
 // test (the value is then the approximation of the last iteration).
 struct BetacfResult {
-  double value;
-  int iterations;
-  bool converged;
+    double value;
+    int iterations;
+    bool converged;
 };
 
 // The continued fraction K(a, b, x), with its iteration count. Writes the

@@ -24,13 +24,13 @@ BetaiEvaluator::Fraction::Fraction(double p_, double q_)
       set_up_ratio(p_plus_q / p_plus_1) {}
 
 void BetaiEvaluator::Fraction::extend_to(int iteration) {
-  for (; known < iteration; ++known) {
-    const double m = static_cast<double>(known + 1);
-    const double two_m = 2.0 * m;
-    even_factor[static_cast<std::size_t>(known)] = ((q - m) / ((two_m + p) * (two_m + p_minus_1))) * m;
-    odd_factor[static_cast<std::size_t>(known)] =
-        ((m + p_plus_q) / ((two_m + p_plus_1) * (two_m + p))) * (m + p);
-  }
+    for (; known < iteration; ++known) {
+        const double m = static_cast<double>(known + 1);
+        const double two_m = 2.0 * m;
+        even_factor[static_cast<std::size_t>(known)] = ((q - m) / ((two_m + p) * (two_m + p_minus_1))) * m;
+        odd_factor[static_cast<std::size_t>(known)] =
+            ((m + p_plus_q) / ((two_m + p_plus_1) * (two_m + p))) * (m + p);
+    }
 }
 
 BetaiEvaluator::BetaiEvaluator(double a, double b, std::FILE* messages)

@@ -10,10 +10,10 @@
 namespace varnoke {
 
 double BETINV(double p, double a, double b, std::FILE* messages) {
-  // Checked before the evaluator is built, whose log-gamma values need a, b > 0.
-  if (!BETINV_IN_DOMAIN(p, a, b)) return std::numeric_limits<double>::quiet_NaN();
-  BetaiEvaluator cdf(a, b, messages);
-  return BETINV(p, a, b, cdf);
+    // Checked before the evaluator is built, whose log-gamma values need a, b > 0.
+    if (!BETINV_IN_DOMAIN(p, a, b)) return std::numeric_limits<double>::quiet_NaN();
+    BetaiEvaluator cdf(a, b, messages);
+    return BETINV(p, a, b, cdf);
 }
 
 }  // namespace varnoke

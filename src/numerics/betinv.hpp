@@ -34,110 +34,110 @@ inline constexpr int BETINV_FALSE_POSITION_STEPS = 6;
 
 // True when BETINV is defined for (p, a, b): 0 <= p <= 1, a > 0, b > 0.
 inline bool BETINV_IN_DOMAIN(double p, double a, double b) {
-  return p >= 0.0 && p <= 1.0 && a > 0.0 && b > 0.0;
+    return p >= 0.0 && p <= 1.0 && a > 0.0 && b > 0.0;
 }
 
 // The x with cdf(x) = p, where cdf(x) is I_x(a, b). Outside the domain a
 // quiet NaN, without evaluating cdf.
 template <class Cdf>
-  requires std::invocable<Cdf&, double>
+requires std::invocable<Cdf&, double>
 double BETINV(double p, double a, double b, Cdf&& cdf) {
-  if (!BETINV_IN_DOMAIN(p, a, b)) return std::numeric_limits<double>::quiet_NaN();
-  if (a == 1.0 && b == 1.0) return p;  // I_x(1, 1) = x
+    if (!BETINV_IN_DOMAIN(p, a, b)) return std::numeric_limits<double>::quiet_NaN();
+    if (a == 1.0 && b == 1.0) return p;  // I_x(1, 1) = x
 
-  double xlo = 0.0;
-  double flo = 0.0;
-  double xhi = 1.0;
-  double fhi = 1.0;
-  bool search_up = true;
-  if (p < BETINV_LOW_P) {
-    search_up = true;
-  } else if (p > BETINV_HIGH_P) {
-    search_up = false;
-  } else {
-    const double s = a + b;
-    const double sd = std::sqrt(a * b / ((s + 1.0) * s * s));
-    const double x0 = NORMQ(p) * sd + a / s;
-    if (x0 < TOL) {
-      search_up = true;
-    } else if (x0 > 1.0 - TOL) {
-      search_up = false;
+    double xlo = 0.0;
+    double flo = 0.0;
+    double xhi = 1.0;
+    double fhi = 1.0;
+    bool search_up = true;
+    if (p < BETINV_LOW_P) {
+        search_up = true;
+    } else if (p > BETINV_HIGH_P) {
+        search_up = false;
     } else {
-      const double f0 = cdf(x0);
-      search_up = f0 <= p;
-      if (search_up) {
-        xlo = x0;
-        flo = f0;
-      } else {
-        xhi = x0;
-        fhi = f0;
-      }
+        const double s = a + b;
+        const double sd = std::sqrt(a * b / ((s + 1.0) * s * s));
+        const double x0 = NORMQ(p) * sd + a / s;
+        if (x0 < TOL) {
+            search_up = true;
+        } else if (x0 > 1.0 - TOL) {
+            search_up = false;
+        } else {
+            const double f0 = cdf(x0);
+            search_up = f0 <= p;
+            if (search_up) {
+                xlo = x0;
+                flo = f0;
+            } else {
+                xhi = x0;
+                fhi = f0;
+            }
+        }
     }
-  }
 
-  // Step from the start until the root is bracketed, one addition at a time.
-  if (search_up) {
-    for (;;) {
-      xhi = xlo + BETINV_STEP;
-      if (xhi >= 1.0) {
-        xhi = 1.0;
-        fhi = 1.0;
-        break;
-      }
-      fhi = cdf(xhi);
-      if (fhi == p) return xhi;
-      if (fhi > p) break;
-      xlo = xhi;
-      flo = fhi;
-    }
-  } else {
-    for (;;) {
-      xlo = xhi - BETINV_STEP;
-      if (xlo <= 0.0) {
-        xlo = 0.0;
-        flo = 0.0;
-        break;
-      }
-      flo = cdf(xlo);
-      if (flo == p) return xlo;
-      if (flo < p) break;
-      xhi = xlo;
-      fhi = flo;
-    }
-  }
-
-  for (int step = 0; step < BETINV_BISECTION_STEPS; ++step) {
-    const double xm = (xhi + xlo) * 0.5;
-    const double fm = cdf(xm);
-    const double d = fm - p;
-    if (std::fabs(d) < TOL) return xm;
-    if (d <= 0.0) {
-      xlo = xm;
-      flo = fm;
+    // Step from the start until the root is bracketed, one addition at a time.
+    if (search_up) {
+        for (;;) {
+            xhi = xlo + BETINV_STEP;
+            if (xhi >= 1.0) {
+                xhi = 1.0;
+                fhi = 1.0;
+                break;
+            }
+            fhi = cdf(xhi);
+            if (fhi == p) return xhi;
+            if (fhi > p) break;
+            xlo = xhi;
+            flo = fhi;
+        }
     } else {
-      xhi = xm;
-      fhi = fm;
+        for (;;) {
+            xlo = xhi - BETINV_STEP;
+            if (xlo <= 0.0) {
+                xlo = 0.0;
+                flo = 0.0;
+                break;
+            }
+            flo = cdf(xlo);
+            if (flo == p) return xlo;
+            if (flo < p) break;
+            xhi = xlo;
+            fhi = flo;
+        }
     }
-  }
 
-  double xn = xlo;
-  for (int step = 0; step < BETINV_FALSE_POSITION_STEPS; ++step) {
-    // flo <= p < fhi (or p = fhi = 1) keeps the denominator positive and xn
-    // in the bracket; the bracket is at most 0.05 / 64 wide here, too narrow
-    // for rounding to carry xn past 0 or 1.
-    xn = xlo + (xhi - xlo) / (fhi - flo) * (p - flo);
-    const double fn = cdf(xn);
-    const double d = fn - p;
-    if (std::fabs(d) < TOL) return xn;
-    if (d <= 0.0) {
-      xlo = xn;
-      flo = fn;
-    } else {
-      xhi = xn;
-      fhi = fn;
+    for (int step = 0; step < BETINV_BISECTION_STEPS; ++step) {
+        const double xm = (xhi + xlo) * 0.5;
+        const double fm = cdf(xm);
+        const double d = fm - p;
+        if (std::fabs(d) < TOL) return xm;
+        if (d <= 0.0) {
+            xlo = xm;
+            flo = fm;
+        } else {
+            xhi = xm;
+            fhi = fm;
+        }
     }
-  }
-  return xn;
+
+    double xn = xlo;
+    for (int step = 0; step < BETINV_FALSE_POSITION_STEPS; ++step) {
+        // flo <= p < fhi (or p = fhi = 1) keeps the denominator positive and xn
+        // in the bracket; the bracket is at most 0.05 / 64 wide here, too narrow
+        // for rounding to carry xn past 0 or 1.
+        xn = xlo + (xhi - xlo) / (fhi - flo) * (p - flo);
+        const double fn = cdf(xn);
+        const double d = fn - p;
+        if (std::fabs(d) < TOL) return xn;
+        if (d <= 0.0) {
+            xlo = xn;
+            flo = fn;
+        } else {
+            xhi = xn;
+            fhi = fn;
+        }
+    }
+    return xn;
 }
 
 // The program's BETINV: the inverse of I_x(a, b) as BETAI computes it (to the

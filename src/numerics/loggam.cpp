@@ -19,15 +19,15 @@ constexpr double HALF = 0.5;
 }  // namespace
 
 double LOGGAM(double x) {
-  double y = x - 1.0;
-  const double t = y + SHIFT;
-  const double w = t - (y + HALF) * std::log(t);
-  double s = 1.0;
-  for (const double c : LOGGAM_COEFFS) {
-    y = y + 1.0;
-    s = s + c / y;
-  }
-  return std::log(SQRT_TWO_PI * s) - w;
+    double y = x - 1.0;
+    const double t = y + SHIFT;
+    const double w = t - (y + HALF) * std::log(t);
+    double s = 1.0;
+    for (const double c : LOGGAM_COEFFS) {
+        y = y + 1.0;
+        s = s + c / y;
+    }
+    return std::log(SQRT_TWO_PI * s) - w;
 }
 
 }  // namespace varnoke

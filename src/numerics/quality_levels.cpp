@@ -10,10 +10,14 @@ namespace {
 
 // The shape arguments are formed in 32-bit arithmetic (no overflow: 1 <= ac + 1 <= n)
 // and only then converted.
-double as_shape(std::int32_t count) { return static_cast<double>(count); }
+double as_shape(std::int32_t count) {
+    return static_cast<double>(count);
+}
 
 // alpha^(1/n) as the exponential of the logarithm divided by n.
-double nth_root(double alpha, std::int32_t n) { return std::exp(std::log(alpha) / as_shape(n)); }
+double nth_root(double alpha, std::int32_t n) {
+    return std::exp(std::log(alpha) / as_shape(n));
+}
 
 }  // namespace
 

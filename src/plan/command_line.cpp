@@ -81,18 +81,19 @@ void check_design(const DesignOptions& design) {
 CommandLine parse_command_line(int argc, const char* const* argv, std::FILE* out, std::FILE* err) {
     CommandLine result;
 
-    CLI::App app{"OC curves of single-stage binomial sampling plans, and the smallest plan that meets a "
-                 "producer's and a consumer's risk point.",
-                 PROGRAM};
+    CLI::App app{
+        "OC curves of single-stage binomial sampling plans, and the smallest plan that meets a "
+        "producer's and a consumer's risk point.",
+        PROGRAM};
     app.set_version_flag("--version", std::string(PROGRAM) + " " + VARNOKE_VERSION);
     app.require_subcommand(0, 1);
 
     CLI::App* curve = app.add_subcommand("curve", "Quality levels and OC curve of one or more plans");
     std::vector<std::int32_t> plan_numbers;
-    curve->add_option("plans", plan_numbers, "Sample size and accept number of each plan")
-        ->type_name("N AC");
-    curve->add_option("--yield", result.curve.yield_fraction,
-                      "Yield/rejection fraction of the AQL and UQL, 0.75 ... 0.99")
+    curve->add_option("plans", plan_numbers, "Sample size and accept number of each plan")->type_name("N AC");
+    curve
+        ->add_option("--yield", result.curve.yield_fraction,
+                     "Yield/rejection fraction of the AQL and UQL, 0.75 ... 0.99")
         ->default_val(DEFAULT_YIELD);
     curve->add_option("--svg", result.curve.svg_file, "Also draw the curves as an SVG picture into FILE")
         ->type_name("FILE");
@@ -106,8 +107,8 @@ CommandLine parse_command_line(int argc, const char* const* argv, std::FILE* out
     std::optional<double> yield;
     std::optional<double> alpha;
     std::optional<double> beta;
-    CLI::Option* yield_option =
-        design->add_option("--yield", yield, "Acceptance at P1 and rejection at P2 of at least Y (default 0.95)");
+    CLI::Option* yield_option = design->add_option(
+        "--yield", yield, "Acceptance at P1 and rejection at P2 of at least Y (default 0.95)");
     CLI::Option* alpha_option =
         design->add_option("--alpha", alpha, "Producer's risk A: acceptance at P1 of at least 1 - A");
     CLI::Option* beta_option =

@@ -12,7 +12,7 @@
 
 namespace varnoke::plan {
 
-constexpr int EXIT_USAGE = 2;    // bad usage
+constexpr int EXIT_USAGE = 2;   // bad usage
 constexpr int RUN_FAILURE = 1;  // a request that cannot be met, or a file that cannot be written
 
 struct CurveOptions {

@@ -38,12 +38,14 @@ int run_curve(const CurveOptions& options, std::FILE* out, std::FILE* err) {
     if (!options.svg_file.empty()) {
         std::FILE* svg = std::fopen(options.svg_file.c_str(), "w");
         if (svg == nullptr) {
-            std::fprintf(err, "varnoke-plan: cannot write %s: %s\n", options.svg_file.c_str(), std::strerror(errno));
+            std::fprintf(err, "varnoke-plan: cannot write %s: %s\n", options.svg_file.c_str(),
+                         std::strerror(errno));
             return RUN_FAILURE;
         }
         write_oc_svg(svg, options.plans, levels, options.yield_fraction, axis);
         if (std::fclose(svg) != 0) {
-            std::fprintf(err, "varnoke-plan: cannot write %s: %s\n", options.svg_file.c_str(), std::strerror(errno));
+            std::fprintf(err, "varnoke-plan: cannot write %s: %s\n", options.svg_file.c_str(),
+                         std::strerror(errno));
             return RUN_FAILURE;
         }
     }

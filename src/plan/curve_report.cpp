@@ -7,8 +7,8 @@ namespace varnoke::plan {
 
 namespace {
 
-constexpr int PERCENT_WIDTH = 8;       // "%8.3f" for the percent column
-constexpr int PROBABILITY_WIDTH = 8;   // "%.6f" of a probability
+constexpr int PERCENT_WIDTH = 8;      // "%8.3f" for the percent column
+constexpr int PROBABILITY_WIDTH = 8;  // "%.6f" of a probability
 constexpr int COLUMN_GAP = 3;
 
 int column_width(Plan plan) {
@@ -31,7 +31,8 @@ void print_level_table(std::FILE* out, const std::vector<Plan>& plans,
                        const std::vector<QualityLevels>& levels, double acceptance_yield,
                        double rejection_yield) {
     int name_width = 4;
-    for (const Plan& plan : plans) name_width = std::max(name_width, static_cast<int>(plan_name(plan).size()));
+    for (const Plan& plan : plans)
+        name_width = std::max(name_width, static_cast<int>(plan_name(plan).size()));
 
     if (acceptance_yield == rejection_yield) {
         std::fprintf(out, "Quality levels in percent nonconforming at yield/rejection fraction %5.3lf:\n",
@@ -52,7 +53,8 @@ void print_level_table(std::FILE* out, const std::vector<Plan>& plans,
 void print_oc_table(std::FILE* out, const std::vector<Plan>& plans, const std::vector<OcRow>& rows) {
     std::fprintf(out, "Probability of acceptance P(X <= ac):\n");
     std::fprintf(out, "%*s", PERCENT_WIDTH, "percent");
-    for (const Plan& plan : plans) std::fprintf(out, "%*s", column_width(plan), plan_name(plan).c_str());
+    for (const Plan& plan : plans)
+        std::fprintf(out, "%*s", column_width(plan), plan_name(plan).c_str());
     std::fputc('\n', out);
     for (const OcRow& row : rows) {
         std::fprintf(out, "%*.3f", PERCENT_WIDTH, row.percent);
@@ -66,11 +68,13 @@ void print_oc_table(std::FILE* out, const std::vector<Plan>& plans, const std::v
 
 void print_oc_csv(std::FILE* out, const std::vector<Plan>& plans, const std::vector<OcRow>& rows) {
     std::fputs("percent_nonconforming", out);
-    for (const Plan& plan : plans) std::fprintf(out, ",%s", quoted(plan_name(plan)).c_str());
+    for (const Plan& plan : plans)
+        std::fprintf(out, ",%s", quoted(plan_name(plan)).c_str());
     std::fputs(",level\n", out);
     for (const OcRow& row : rows) {
         std::fprintf(out, "%.12g", row.percent);
-        for (const double p : row.acceptance) std::fprintf(out, ",%.12g", p);
+        for (const double p : row.acceptance)
+            std::fprintf(out, ",%.12g", p);
         std::fprintf(out, ",%s\n", row.level.empty() ? "" : quoted(row.level).c_str());
     }
 }

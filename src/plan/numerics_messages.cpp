@@ -8,7 +8,9 @@ NumericsMessages::~NumericsMessages() {
     if (buffer_ != nullptr) std::fclose(buffer_);
 }
 
-std::FILE* NumericsMessages::stream() const { return buffer_ != nullptr ? buffer_ : err_; }
+std::FILE* NumericsMessages::stream() const {
+    return buffer_ != nullptr ? buffer_ : err_;
+}
 
 void NumericsMessages::pass_on(const std::string& context) {
     if (buffer_ == nullptr) return;
@@ -18,7 +20,8 @@ void NumericsMessages::pass_on(const std::string& context) {
     std::rewind(buffer_);
     std::fprintf(err_, "varnoke-plan: %s: ", context.c_str());
     int c;
-    while ((c = std::fgetc(buffer_)) != EOF) std::fputc(c, err_);
+    while ((c = std::fgetc(buffer_)) != EOF)
+        std::fputc(c, err_);
     std::fputc('\n', err_);
     // Start afresh: reopen as an empty temporary file.
     std::fclose(buffer_);

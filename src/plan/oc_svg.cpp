@@ -18,11 +18,11 @@ constexpr double PLOT_RIGHT = 835.0;
 constexpr double PLOT_TOP = 60.0;
 constexpr double PLOT_BOTTOM = 520.0;
 
-constexpr int CURVE_SEGMENTS = 400;      // straight pieces per curve
-constexpr int PROBABILITY_TICKS = 10;    // 0 %, 10 %, ..., 100 %
+constexpr int CURVE_SEGMENTS = 400;    // straight pieces per curve
+constexpr int PROBABILITY_TICKS = 10;  // 0 %, 10 %, ..., 100 %
 constexpr double MARK_SIZE = 5.5;
 constexpr double LEGEND_WIDTH = 330.0;
-constexpr double LEGEND_ROW = 42.0;      // height of one plan's entry
+constexpr double LEGEND_ROW = 42.0;  // height of one plan's entry
 constexpr const char* FONT = "DejaVu Sans, Liberation Sans, Arial, Helvetica, sans-serif";
 
 struct CurveStyle {
@@ -33,9 +33,8 @@ struct CurveStyle {
 // Colours that stay distinct for the common colour-vision deficiencies,
 // paired with dash patterns for grey print.
 constexpr CurveStyle STYLES[] = {
-    {"#0072B2", "none"},     {"#D55E00", "10,4"},   {"#009E73", "3,3"},
-    {"#CC79A7", "10,3,3,3"}, {"#E69F00", "16,5"},   {"#56B4E9", "6,3"},
-    {"#000000", "10,3,3,3,3,3"},
+    {"#0072B2", "none"}, {"#D55E00", "10,4"}, {"#009E73", "3,3"},          {"#CC79A7", "10,3,3,3"},
+    {"#E69F00", "16,5"}, {"#56B4E9", "6,3"},  {"#000000", "10,3,3,3,3,3"},
 };
 
 const CurveStyle& style_of(std::size_t plan_index) {
@@ -46,9 +45,7 @@ enum class Mark { circle, square, triangle };
 
 struct Frame {
     double percent_max;
-    double x(double percent) const {
-        return PLOT_LEFT + percent / percent_max * (PLOT_RIGHT - PLOT_LEFT);
-    }
+    double x(double percent) const { return PLOT_LEFT + percent / percent_max * (PLOT_RIGHT - PLOT_LEFT); }
     static double y(double probability) { return PLOT_BOTTOM - probability * (PLOT_BOTTOM - PLOT_TOP); }
 };
 
@@ -81,11 +78,13 @@ void draw_grid_and_axes(std::FILE* out, const Frame& frame, const PercentAxis& a
     std::fputs("<g stroke=\"#d9d9d9\" stroke-width=\"1\">\n", out);
     for (int i = 1; i <= axis.ticks; ++i) {
         const double x = frame.x(i * axis.tick_step);
-        std::fprintf(out, "<line x1=\"%.2f\" y1=\"%.2f\" x2=\"%.2f\" y2=\"%.2f\"/>\n", x, PLOT_TOP, x, PLOT_BOTTOM);
+        std::fprintf(out, "<line x1=\"%.2f\" y1=\"%.2f\" x2=\"%.2f\" y2=\"%.2f\"/>\n", x, PLOT_TOP, x,
+                     PLOT_BOTTOM);
     }
     for (int i = 1; i <= PROBABILITY_TICKS; ++i) {
         const double y = Frame::y(static_cast<double>(i) / PROBABILITY_TICKS);
-        std::fprintf(out, "<line x1=\"%.2f\" y1=\"%.2f\" x2=\"%.2f\" y2=\"%.2f\"/>\n", PLOT_LEFT, y, PLOT_RIGHT, y);
+        std::fprintf(out, "<line x1=\"%.2f\" y1=\"%.2f\" x2=\"%.2f\" y2=\"%.2f\"/>\n", PLOT_LEFT, y,
+                     PLOT_RIGHT, y);
     }
     std::fputs("</g>\n", out);
 
@@ -99,15 +98,15 @@ void draw_grid_and_axes(std::FILE* out, const Frame& frame, const PercentAxis& a
         const double x = frame.x(i * axis.tick_step);
         std::fprintf(out, "<line x1=\"%.2f\" y1=\"%.2f\" x2=\"%.2f\" y2=\"%.2f\" stroke=\"black\"/>\n", x,
                      PLOT_BOTTOM, x, PLOT_BOTTOM + 6);
-        std::fprintf(out, "<text x=\"%.2f\" y=\"%.2f\" text-anchor=\"middle\">%s</text>\n", x, PLOT_BOTTOM + 24,
-                     number_label(i * axis.tick_step).c_str());
+        std::fprintf(out, "<text x=\"%.2f\" y=\"%.2f\" text-anchor=\"middle\">%s</text>\n", x,
+                     PLOT_BOTTOM + 24, number_label(i * axis.tick_step).c_str());
     }
     for (int i = 0; i <= PROBABILITY_TICKS; ++i) {
         const double y = Frame::y(static_cast<double>(i) / PROBABILITY_TICKS);
         std::fprintf(out, "<line x1=\"%.2f\" y1=\"%.2f\" x2=\"%.2f\" y2=\"%.2f\" stroke=\"black\"/>\n",
                      PLOT_LEFT - 6, y, PLOT_LEFT, y);
-        std::fprintf(out, "<text x=\"%.2f\" y=\"%.2f\" text-anchor=\"end\">%d</text>\n", PLOT_LEFT - 10, y + 5,
-                     i * 100 / PROBABILITY_TICKS);
+        std::fprintf(out, "<text x=\"%.2f\" y=\"%.2f\" text-anchor=\"end\">%d</text>\n", PLOT_LEFT - 10,
+                     y + 5, i * 100 / PROBABILITY_TICKS);
     }
     std::fprintf(out, "<text x=\"%.2f\" y=\"%.2f\" text-anchor=\"middle\" font-size=\"17\">%s</text>\n",
                  (PLOT_LEFT + PLOT_RIGHT) / 2, PLOT_BOTTOM + 54, "Percent nonconforming (%)");
@@ -115,7 +114,9 @@ void draw_grid_and_axes(std::FILE* out, const Frame& frame, const PercentAxis& a
                  "<text transform=\"translate(%.2f,%.2f) rotate(-90)\" text-anchor=\"middle\" "
                  "font-size=\"17\">%s</text>\n",
                  PLOT_LEFT - 58, (PLOT_TOP + PLOT_BOTTOM) / 2, "Probability of acceptance (%)");
-    std::fprintf(out, "<text x=\"%.2f\" y=\"%.2f\" text-anchor=\"middle\" font-size=\"20\" font-weight=\"bold\">%s</text>\n",
+    std::fprintf(out,
+                 "<text x=\"%.2f\" y=\"%.2f\" text-anchor=\"middle\" font-size=\"20\" "
+                 "font-weight=\"bold\">%s</text>\n",
                  WIDTH / 2, PLOT_TOP - 24, "Operating characteristic curves");
     std::fputs("</g>\n", out);
 }
@@ -127,10 +128,11 @@ void draw_reference_lines(std::FILE* out, double yield_fraction) {
     std::fprintf(out, "<g font-family=\"%s\" font-size=\"13\" fill=\"#555555\">\n", FONT);
     for (const double p : probabilities) {
         const double y = Frame::y(p);
-        std::fprintf(out,
-                     "<line x1=\"%.2f\" y1=\"%.2f\" x2=\"%.2f\" y2=\"%.2f\" stroke=\"#888888\" stroke-width=\"1\" "
-                     "stroke-dasharray=\"6,4\"/>\n",
-                     PLOT_LEFT, y, PLOT_RIGHT, y);
+        std::fprintf(
+            out,
+            "<line x1=\"%.2f\" y1=\"%.2f\" x2=\"%.2f\" y2=\"%.2f\" stroke=\"#888888\" stroke-width=\"1\" "
+            "stroke-dasharray=\"6,4\"/>\n",
+            PLOT_LEFT, y, PLOT_RIGHT, y);
         std::fprintf(out, "<text x=\"%.2f\" y=\"%.2f\">%s %%</text>\n", PLOT_RIGHT + 6, y + 4,
                      number_label(100.0 * p).c_str());
     }
@@ -138,8 +140,9 @@ void draw_reference_lines(std::FILE* out, double yield_fraction) {
 }
 
 void draw_curve(std::FILE* out, const Frame& frame, Plan plan, const CurveStyle& style) {
-    std::fprintf(out, "<polyline fill=\"none\" stroke=\"%s\" stroke-width=\"2.5\" stroke-dasharray=\"%s\" "
-                      "stroke-linejoin=\"round\" points=\"",
+    std::fprintf(out,
+                 "<polyline fill=\"none\" stroke=\"%s\" stroke-width=\"2.5\" stroke-dasharray=\"%s\" "
+                 "stroke-linejoin=\"round\" points=\"",
                  style.colour, style.dashes);
     for (int i = 0; i <= CURVE_SEGMENTS; ++i) {
         const double percent = frame.percent_max * i / CURVE_SEGMENTS;
@@ -163,10 +166,11 @@ void draw_level_marks(std::FILE* out, const Frame& frame, const QualityLevels& l
     for (const auto& m : marks) {
         const double x = frame.x(m.percent);
         const double y = Frame::y(m.probability);
-        std::fprintf(out,
-                     "<line x1=\"%.2f\" y1=\"%.2f\" x2=\"%.2f\" y2=\"%.2f\" stroke=\"%s\" stroke-width=\"1.2\" "
-                     "stroke-dasharray=\"2,3\"/>\n",
-                     x, y, x, PLOT_BOTTOM, style.colour);
+        std::fprintf(
+            out,
+            "<line x1=\"%.2f\" y1=\"%.2f\" x2=\"%.2f\" y2=\"%.2f\" stroke=\"%s\" stroke-width=\"1.2\" "
+            "stroke-dasharray=\"2,3\"/>\n",
+            x, y, x, PLOT_BOTTOM, style.colour);
         draw_mark(out, m.mark, x, y, style.colour);
         draw_mark(out, m.mark, x, PLOT_BOTTOM, style.colour);
     }
@@ -178,12 +182,13 @@ void draw_legend(std::FILE* out, const std::vector<Plan>& plans, const std::vect
     const double height = key_row + LEGEND_ROW * static_cast<double>(plans.size()) + 14.0;
     const double left = PLOT_RIGHT - LEGEND_WIDTH - 12.0;
     // Below the yield's reference line where it fits, else as low as the plot allows.
-    const double top = std::fmax(std::fmin(Frame::y(yield_fraction) + 14.0, PLOT_BOTTOM - height - 10.0),
-                                 PLOT_TOP + 10.0);
-    std::fprintf(out,
-                 "<rect x=\"%.2f\" y=\"%.2f\" width=\"%.2f\" height=\"%.2f\" fill=\"white\" fill-opacity=\"0.9\" "
-                 "stroke=\"#888888\"/>\n",
-                 left, top, LEGEND_WIDTH, height);
+    const double top =
+        std::fmax(std::fmin(Frame::y(yield_fraction) + 14.0, PLOT_BOTTOM - height - 10.0), PLOT_TOP + 10.0);
+    std::fprintf(
+        out,
+        "<rect x=\"%.2f\" y=\"%.2f\" width=\"%.2f\" height=\"%.2f\" fill=\"white\" fill-opacity=\"0.9\" "
+        "stroke=\"#888888\"/>\n",
+        left, top, LEGEND_WIDTH, height);
     std::fprintf(out, "<g font-family=\"%s\" font-size=\"14\" fill=\"black\">\n", FONT);
 
     // The key to the three marks.
@@ -200,14 +205,17 @@ void draw_legend(std::FILE* out, const std::vector<Plan>& plans, const std::vect
         const CurveStyle& style = style_of(j);
         const double row_top = top + key_row + LEGEND_ROW * static_cast<double>(j);
         const double line_y = row_top + 14.0;
-        std::fprintf(out,
-                     "<line x1=\"%.2f\" y1=\"%.2f\" x2=\"%.2f\" y2=\"%.2f\" stroke=\"%s\" stroke-width=\"2.5\" "
-                     "stroke-dasharray=\"%s\"/>\n",
-                     left + 10.0, line_y, left + 56.0, line_y, style.colour, style.dashes);
-        std::fprintf(out, "<text x=\"%.2f\" y=\"%.2f\" font-weight=\"bold\">%s</text>\n", left + 66.0, line_y + 5.0,
-                     plan_name(plans[j]).c_str());
-        std::fprintf(out, "<text x=\"%.2f\" y=\"%.2f\" font-size=\"13\">AQL %.3f %%, IQL %.3f %%, UQL %.3f %%</text>\n",
-                     left + 10.0, line_y + 24.0, levels[j].aql, levels[j].iql, levels[j].uql);
+        std::fprintf(
+            out,
+            "<line x1=\"%.2f\" y1=\"%.2f\" x2=\"%.2f\" y2=\"%.2f\" stroke=\"%s\" stroke-width=\"2.5\" "
+            "stroke-dasharray=\"%s\"/>\n",
+            left + 10.0, line_y, left + 56.0, line_y, style.colour, style.dashes);
+        std::fprintf(out, "<text x=\"%.2f\" y=\"%.2f\" font-weight=\"bold\">%s</text>\n", left + 66.0,
+                     line_y + 5.0, plan_name(plans[j]).c_str());
+        std::fprintf(
+            out,
+            "<text x=\"%.2f\" y=\"%.2f\" font-size=\"13\">AQL %.3f %%, IQL %.3f %%, UQL %.3f %%</text>\n",
+            left + 10.0, line_y + 24.0, levels[j].aql, levels[j].iql, levels[j].uql);
     }
     std::fputs("</g>\n", out);
 }
@@ -219,13 +227,15 @@ void write_oc_svg(std::FILE* out, const std::vector<Plan>& plans, const std::vec
     const Frame frame{axis.max};
     std::fputs("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n", out);
     std::fprintf(out,
-                 "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%.0f\" height=\"%.0f\" viewBox=\"0 0 %.0f %.0f\">\n",
+                 "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%.0f\" height=\"%.0f\" viewBox=\"0 0 "
+                 "%.0f %.0f\">\n",
                  WIDTH, HEIGHT, WIDTH, HEIGHT);
     std::fputs("<title>Operating characteristic curves</title>\n", out);
     std::fprintf(out, "<rect width=\"%.0f\" height=\"%.0f\" fill=\"white\"/>\n", WIDTH, HEIGHT);
     draw_grid_and_axes(out, frame, axis);
     draw_reference_lines(out, yield_fraction);
-    for (std::size_t j = 0; j < plans.size(); ++j) draw_curve(out, frame, plans[j], style_of(j));
+    for (std::size_t j = 0; j < plans.size(); ++j)
+        draw_curve(out, frame, plans[j], style_of(j));
     for (std::size_t j = 0; j < plans.size(); ++j) {
         draw_level_marks(out, frame, levels[j], yield_fraction, style_of(j));
     }

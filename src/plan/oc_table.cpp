@@ -36,9 +36,8 @@ std::vector<OcRow> oc_rows(const std::vector<Plan>& plans, const std::vector<Qua
         rows.push_back(row_at(plans, levels[j].iql, "IQL of " + name));
         rows.push_back(row_at(plans, levels[j].uql, "UQL of " + name));
     }
-    std::stable_sort(rows.begin(), rows.end(), [](const OcRow& a, const OcRow& b) {
-        return a.percent < b.percent;
-    });
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const OcRow& a, const OcRow& b) { return a.percent < b.percent; });
     return rows;
 }
 

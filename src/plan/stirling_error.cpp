@@ -7,7 +7,7 @@ namespace varnoke::plan {
 namespace {
 
 constexpr double LN_SQRT_2PI = 0.918938533204672741780329736406;  // ln(sqrt(2 pi))
-constexpr double SERIES_FROM = 15.0;  // the series is used above this k
+constexpr double SERIES_FROM = 15.0;                              // the series is used above this k
 
 // Coefficients of the asymptotic series: 1/12, 1/360, 1/1260, 1/1680, 1/1188.
 constexpr double S0 = 0.083333333333333333333;

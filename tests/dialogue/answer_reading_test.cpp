@@ -47,25 +47,29 @@ TEST(ReadAnswer, IntegerConversion) {
         {"42\n", 42},
         {"  -17 rest\n", -17},
         {"+8\n", 8},
-        {"\t9\n", 9},                           // a tab is not an empty answer
-        {"12.7\n", 12},                         // the number prefix only
+        {"\t9\n", 9},    // a tab is not an empty answer
+        {"12.7\n", 12},  // the number prefix only
         {"1e3\n", 1},
-        {"0x1A\n", 0},                          // decimal only
+        {"0x1A\n", 0},  // decimal only
         {"007\n", 7},
         {"2147483647\n", INT32_HIGHEST},
-        {"2147483648\n", INT32_HIGHEST},        // saturates to 32 bits
+        {"2147483648\n", INT32_HIGHEST},  // saturates to 32 bits
         {"99999999999\n", INT32_HIGHEST},
         {"-2147483648\n", INT32_LOWEST},
         {"-99999999999\n", INT32_LOWEST},
         {"999999999999999999999999\n", INT32_HIGHEST},
-        {"abc\n", 55},                          // no number: unchanged
+        {"abc\n", 55},  // no number: unchanged
         {"- 5\n", 55},
         {"   \n", 55},
-        {"\n", 55},                             // empty answers
+        {"\n", 55},  // empty answers
         {"\r\n", 55},
-        {"5\0"s "7\n", 5},                      // a NUL byte ends the text
-        {"\0"s "7\n", 55},
-        {"12", 12},                             // no line end at the end of input
+        {"5\0"s
+         "7\n",
+         5},  // a NUL byte ends the text
+        {"\0"s
+         "7\n",
+         55},
+        {"12", 12},  // no line end at the end of input
     };
     for (const IntegerCase& c : cases) {
         AnswerSource source(c.line);
@@ -88,17 +92,19 @@ TEST(ReadAnswer, RealConversion) {
         {"95\n", 95.0},
         {"1e-1\n", 0.1},
         {"-.5e1\n", -5.0},
-        {"0x1p-2\n", 0.25},                     // as strtod reads it
+        {"0x1p-2\n", 0.25},  // as strtod reads it
         {"1e999\n", INF},
         {"inf\n", INF},
         {"-Infinity\n", -INF},
-        {"nan\n", 0.5},                         // not a number: unchanged
+        {"nan\n", 0.5},  // not a number: unchanged
         {"-nan\n", 0.5},
         {"NAN(1)\n", 0.5},
         {"x0.9\n", 0.5},
         {".\n", 0.5},
         {"\n", 0.5},
-        {"0.8\0"s "1\n", 0.8},
+        {"0.8\0"s
+         "1\n",
+         0.8},
     };
     for (const RealCase& c : cases) {
         AnswerSource source(c.line);
@@ -122,8 +128,12 @@ TEST(ReadAnswer, WordConversion) {
         {"abcdefghijklmnopqrstuvwxyz\n", "abcdefghijkl"},  // what the buffer holds
         {"   \n", "old"},
         {"\n", "old"},
-        {"\0"s "abc\n", "old"},
-        {"ab\0"s "cd\n", "ab"},
+        {"\0"s
+         "abc\n",
+         "old"},
+        {"ab\0"s
+         "cd\n",
+         "ab"},
     };
     for (const WordCase& c : cases) {
         AnswerSource source(c.line);
@@ -142,11 +152,13 @@ TEST(ReadAnswer, CharacterConversion) {
     const CharacterCase cases[] = {
         {"n\n", 'n'},
         {"No\n", 'N'},
-        {" n\n", ' '},   // a blank is the answer
+        {" n\n", ' '},  // a blank is the answer
         {"\tn\n", '\t'},
         {"\n", 'y'},
         {"\r\n", 'y'},
-        {"\0"s "n\n", 'y'},
+        {"\0"s
+         "n\n",
+         'y'},
         {"n", 'n'},
     };
     for (const CharacterCase& c : cases) {
@@ -168,9 +180,9 @@ struct SplitCase {
 TEST(ReadAnswer, LongLinesAreSplitAfter79Characters) {
     const std::string x78(78, 'x');
     const SplitCase cases[] = {
-        {78, x78 + "\n", "next\n"},       // fits with its line end
-        {79, x78 + "x", "\n"},            // the line end is the next, empty answer
-        {80, x78 + "x", "x\n"},           // the last character is the next answer
+        {78, x78 + "\n", "next\n"},  // fits with its line end
+        {79, x78 + "x", "\n"},       // the line end is the next, empty answer
+        {80, x78 + "x", "x\n"},      // the last character is the next answer
     };
     for (const SplitCase& c : cases) {
         AnswerSource source(std::string(c.length, 'x') + "\nnext\n");
@@ -225,7 +237,9 @@ TEST(ReadConsoleLine, KeepsTheFirst255CharactersAndDropsTheRest) {
         {std::string(255, 'a') + "\nB\n", std::string(255, 'a'), "B"},
         {std::string(300, 'a') + "zzz\nB\n", std::string(255, 'a'), "B"},
         {std::string(1'000'000, 'a') + "\nB\n", std::string(255, 'a'), "B"},
-        {"5\0"s "7\nB\n", "5", "B"},
+        {"5\0"s
+         "7\nB\n",
+         "5", "B"},
     };
     for (const ConsoleLineCase& c : cases) {
         InputBytes console_in(c.input);

@@ -18,19 +18,19 @@ struct CutCase {
 const CutCase CUT_CASES[] = {
     {"plans", "plans"},
     {"plans.dat", "plans"},
-    {"abcdefgh", "abcdefgh"},       // exactly eight
-    {"abcdefghi", "abcdefgh"},      // one too many
-    {"samplingpla", "sampling"},    // long, no dot
-    {"abcdefghij.x", "abcdefgh"},   // the dot comes after the eighth character
-    {"abc.def.ghi", "abc"},         // the first dot counts
+    {"abcdefgh", "abcdefgh"},      // exactly eight
+    {"abcdefghi", "abcdefgh"},     // one too many
+    {"samplingpla", "sampling"},   // long, no dot
+    {"abcdefghij.x", "abcdefgh"},  // the dot comes after the eighth character
+    {"abc.def.ghi", "abc"},        // the first dot counts
     {"two words", "two"},
-    {"a b.c", "a"},                 // the blank comes first
+    {"a b.c", "a"},  // the blank comes first
     {".dat", "varnoke"},
     {".", "varnoke"},
     {" lead", "varnoke"},
     {"", "varnoke"},
     {"100", "100"},
-    {"dir/sub/file", "dir/sub/"},   // directory characters count toward the eight
+    {"dir/sub/file", "dir/sub/"},  // directory characters count toward the eight
     {"C:\\plans.dat", "C:\\plans"},
 };
 

@@ -32,7 +32,8 @@ TEST(RunProgram, EndOfInputDuringStartUpEndsTheRunWithStatusOne) {
         OutputText console_out;
         EXPECT_EQ(run_program(console_in.stream(), console_out.stream()), 1) << "input \"" << c.input << '"';
         const std::string text = console_out.text();
-        EXPECT_TRUE(text.ends_with(std::string(c.last_question) + EXIT_MESSAGE)) << "input \"" << c.input << '"';
+        EXPECT_TRUE(text.ends_with(std::string(c.last_question) + EXIT_MESSAGE))
+            << "input \"" << c.input << '"';
     }
 }
 

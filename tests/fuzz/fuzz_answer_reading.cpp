@@ -18,12 +18,15 @@ namespace {
 
 using namespace varnoke;
 
-bool is_space(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+bool is_space(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
 
 // The "%ld" answer worked out digit by digit: white space, a sign, the
 // decimal digits, saturated to the 32-bit range. False when no digit follows.
 bool expected_count(const char* text, std::int32_t& count) {
-    while (is_space(*text)) ++text;
+    while (is_space(*text))
+        ++text;
     const bool negative = *text == '-';
     if (*text == '-' || *text == '+') ++text;
     if (*text < '0' || *text > '9') return false;
@@ -52,7 +55,8 @@ void check_conversions(const char* text) {
 
     // The word, in every buffer size that a name or a line could offer.
     const char* word = text;
-    while (is_space(*word)) ++word;
+    while (is_space(*word))
+        ++word;
     const std::size_t word_length = std::strcspn(word, " \t\n\v\f\r");
     for (std::size_t size = 1; size <= NAME_BUFFER_SIZE; ++size) {
         char buffer[NAME_BUFFER_SIZE + 1];
@@ -97,7 +101,8 @@ void check_cut_base_name(const std::uint8_t* data, std::size_t size) {
 
 std::FILE* open_bytes(const std::string& bytes) {
     // A memory stream of no bytes is refused on some C libraries.
-    return bytes.empty() ? std::fopen("/dev/null", "r") : fmemopen(const_cast<char*>(bytes.data()), bytes.size(), "r");
+    return bytes.empty() ? std::fopen("/dev/null", "r")
+                         : fmemopen(const_cast<char*>(bytes.data()), bytes.size(), "r");
 }
 
 void check_line_reading(const std::string& bytes) {
@@ -124,10 +129,18 @@ void check_line_reading(const std::string& bytes) {
     for (bool more = true; more; ++reads) {
         FUZZ_CHECK(reads <= bytes.size());
         switch (reads % 4) {
-            case 0: more = read_answer(state, state.n); break;
-            case 1: more = read_answer(state, state.yield_fraction); break;
-            case 2: more = read_answer(state, std::span<char>(word)); break;
-            default: more = read_answer(state, state.reply); break;
+            case 0:
+                more = read_answer(state, state.n);
+                break;
+            case 1:
+                more = read_answer(state, state.yield_fraction);
+                break;
+            case 2:
+                more = read_answer(state, std::span<char>(word));
+                break;
+            default:
+                more = read_answer(state, state.reply);
+                break;
         }
         FUZZ_CHECK(std::strlen(state.line) <= static_cast<std::size_t>(ANSWER_LINE_MAX));
         FUZZ_CHECK(std::strlen(word) < sizeof word);

@@ -35,7 +35,9 @@ const std::string REPORT_LOST = "\tCannot write to Output filename : ";
 
 fs::path work_directory;
 
-void remove_work_directory() { fs::remove_all(work_directory); }
+void remove_work_directory() {
+    fs::remove_all(work_directory);
+}
 
 // Moves into a fresh directory of our own once per process: the program opens
 // its files in the current directory.
@@ -49,7 +51,8 @@ void enter_work_directory() {
 }
 
 void empty_work_directory() {
-    for (const auto& entry : fs::directory_iterator(work_directory)) fs::remove_all(entry.path());
+    for (const auto& entry : fs::directory_iterator(work_directory))
+        fs::remove_all(entry.path());
 }
 
 std::string read_file(const fs::path& path) {

@@ -19,20 +19,20 @@ using varnoke::testing::OutputText;
 
 // BETAI for one (a, b), recording every point at which it is evaluated.
 struct RecordingBetai {
-  double a;
-  double b;
-  std::vector<double> points{};
-  double operator()(double x) {
-    points.push_back(x);
-    return BETAI(a, b, x);
-  }
+    double a;
+    double b;
+    std::vector<double> points{};
+    double operator()(double x) {
+        points.push_back(x);
+        return BETAI(a, b, x);
+    }
 };
 
 // Where the search starts from the normal approximation of the beta
 // distribution: its p-quantile, from the mean and the standard deviation.
 double normal_start(double p, double a, double b) {
-  const double s = a + b;
-  return NORMQ(p) * std::sqrt(a * b / ((s + 1.0) * s * s)) + a / s;
+    const double s = a + b;
+    return NORMQ(p) * std::sqrt(a * b / ((s + 1.0) * s * s)) + a / s;
 }
 
 // Normal: from the normal approximation. FromOne: p above the high threshold,
@@ -41,71 +41,68 @@ double normal_start(double p, double a, double b) {
 enum class Start { Normal, FromOne, NormalAboveOne };
 
 struct BetinvCase {
-  double p;
-  double a;
-  double b;
-  double expected;   // six decimals
-  Start start;
-  int evaluations;   // 0 where only the bound of 32 is known
+    double p;
+    double a;
+    double b;
+    double expected;  // six decimals
+    Start start;
+    int evaluations;  // 0 where only the bound of 32 is known
 };
 
 const BetinvCase kBetinvCases[] = {
     // The plan n = 50, ac = 1 at yield 0.95. For its first row the normal
     // start lies above 1 (about 1.00507), so the search comes down from 1.
-    {0.95, 49, 2, 0.992846, Start::NormalAboveOne, 13},
-    {0.5, 49, 2, 0.966660, Start::Normal, 0},
-    {0.95, 2, 49, 0.091398, Start::Normal, 0},
-    {0.99, 4, 7, 0.702884, Start::FromOne, 18},
-    {0.95, 990, 11, 0.993819, Start::Normal, 0},
-    {0.95, 11, 990, 0.016903, Start::Normal, 0},
+    {0.95, 49, 2, 0.992846, Start::NormalAboveOne, 13}, {0.5, 49, 2, 0.966660, Start::Normal, 0},
+    {0.95, 2, 49, 0.091398, Start::Normal, 0},          {0.99, 4, 7, 0.702884, Start::FromOne, 18},
+    {0.95, 990, 11, 0.993819, Start::Normal, 0},        {0.95, 11, 990, 0.016903, Start::Normal, 0},
     {0.75, 3, 3, 0.640564, Start::Normal, 0},
 };
 
 TEST(Betinv, MatchesReferenceValuesAlongTheirPaths) {
-  for (const auto& c : kBetinvCases) {
-    SCOPED_TRACE(::testing::Message() << "p = " << c.p << ", a = " << c.a << ", b = " << c.b);
-    RecordingBetai cdf{c.a, c.b};
-    EXPECT_NEAR(BETINV(c.p, c.a, c.b, cdf), c.expected, 5e-7);
-    ASSERT_FALSE(cdf.points.empty());
-    EXPECT_LE(cdf.points.size(), 32u);
-    if (c.start == Start::Normal) {
-      EXPECT_EQ(cdf.points.front(), normal_start(c.p, c.a, c.b));
-    } else {
-      EXPECT_EQ(cdf.points.front(), 1.0 - BETINV_STEP);
+    for (const auto& c : kBetinvCases) {
+        SCOPED_TRACE(::testing::Message() << "p = " << c.p << ", a = " << c.a << ", b = " << c.b);
+        RecordingBetai cdf{c.a, c.b};
+        EXPECT_NEAR(BETINV(c.p, c.a, c.b, cdf), c.expected, 5e-7);
+        ASSERT_FALSE(cdf.points.empty());
+        EXPECT_LE(cdf.points.size(), 32u);
+        if (c.start == Start::Normal) {
+            EXPECT_EQ(cdf.points.front(), normal_start(c.p, c.a, c.b));
+        } else {
+            EXPECT_EQ(cdf.points.front(), 1.0 - BETINV_STEP);
+        }
+        if (c.start == Start::NormalAboveOne) {
+            EXPECT_LE(c.p, BETINV_HIGH_P);
+            EXPECT_GT(normal_start(c.p, c.a, c.b), 1.0);
+        }
+        if (c.evaluations != 0) {
+            EXPECT_EQ(cdf.points.size(), static_cast<std::size_t>(c.evaluations));
+        }
     }
-    if (c.start == Start::NormalAboveOne) {
-      EXPECT_LE(c.p, BETINV_HIGH_P);
-      EXPECT_GT(normal_start(c.p, c.a, c.b), 1.0);
-    }
-    if (c.evaluations != 0) {
-      EXPECT_EQ(cdf.points.size(), static_cast<std::size_t>(c.evaluations));
-    }
-  }
 }
 
 TEST(Betinv, SearchStepsOneSubtractionAtATime) {
-  // p = 0.99 starts from the bound 1; the points come down by 0.05 until one
-  // falls below p, then 6 bisections and 6 false-position steps follow.
-  RecordingBetai cdf{4, 7};
-  BETINV(0.99, 4, 7, cdf);
-  ASSERT_EQ(cdf.points.size(), 18u);
-  double x = 1.0;
-  for (std::size_t k = 0; k < 6; ++k) {
-    x = x - 0.05;
-    EXPECT_EQ(cdf.points[k], x) << "search point " << k;
-  }
-  EXPECT_LT(BETAI(4, 7, cdf.points[5]), 0.99);
-  EXPECT_GT(BETAI(4, 7, cdf.points[4]), 0.99);
-  // The first midpoint halves the bracket [0.70, 0.75].
-  EXPECT_EQ(cdf.points[6], (cdf.points[4] + cdf.points[5]) * 0.5);
+    // p = 0.99 starts from the bound 1; the points come down by 0.05 until one
+    // falls below p, then 6 bisections and 6 false-position steps follow.
+    RecordingBetai cdf{4, 7};
+    BETINV(0.99, 4, 7, cdf);
+    ASSERT_EQ(cdf.points.size(), 18u);
+    double x = 1.0;
+    for (std::size_t k = 0; k < 6; ++k) {
+        x = x - 0.05;
+        EXPECT_EQ(cdf.points[k], x) << "search point " << k;
+    }
+    EXPECT_LT(BETAI(4, 7, cdf.points[5]), 0.99);
+    EXPECT_GT(BETAI(4, 7, cdf.points[4]), 0.99);
+    // The first midpoint halves the bracket [0.70, 0.75].
+    EXPECT_EQ(cdf.points[6], (cdf.points[4] + cdf.points[5]) * 0.5);
 }
 
 struct ExactEndCase {
-  double p;
-  double a;
-  double b;
-  double expected;
-  std::size_t evaluations;
+    double p;
+    double a;
+    double b;
+    double expected;
+    std::size_t evaluations;
 };
 
 // p = 1 ends where BETAI first gives exactly 1, p = 0 where it first gives
@@ -119,50 +116,50 @@ const ExactEndCase kExactEndCases[] = {
 };
 
 TEST(Betinv, ProbabilitiesZeroAndOneEndAtTheFirstExactPoint) {
-  for (const auto& c : kExactEndCases) {
-    SCOPED_TRACE(::testing::Message() << "p = " << c.p << ", a = " << c.a << ", b = " << c.b);
-    RecordingBetai cdf{c.a, c.b};
-    EXPECT_EQ(BETINV(c.p, c.a, c.b, cdf), c.expected);
-    EXPECT_EQ(cdf.points.size(), c.evaluations);
-  }
+    for (const auto& c : kExactEndCases) {
+        SCOPED_TRACE(::testing::Message() << "p = " << c.p << ", a = " << c.a << ", b = " << c.b);
+        RecordingBetai cdf{c.a, c.b};
+        EXPECT_EQ(BETINV(c.p, c.a, c.b, cdf), c.expected);
+        EXPECT_EQ(cdf.points.size(), c.evaluations);
+    }
 }
 
 TEST(Betinv, StartValueEqualToPBecomesTheLowerEnd) {
-  // With p = 0.5 and a = b the start is the mean 0.5, where this cdf is
-  // exactly p: the search still goes on, upwards.
-  std::vector<double> points;
-  const double x = BETINV(0.5, 2, 2, [&](double t) {
-    points.push_back(t);
-    return t;
-  });
-  ASSERT_GE(points.size(), 2u);
-  EXPECT_EQ(points[0], 0.5);
-  EXPECT_EQ(points[1], 0.5 + BETINV_STEP);
-  EXPECT_NEAR(x, 0.5, 1e-15);
+    // With p = 0.5 and a = b the start is the mean 0.5, where this cdf is
+    // exactly p: the search still goes on, upwards.
+    std::vector<double> points;
+    const double x = BETINV(0.5, 2, 2, [&](double t) {
+        points.push_back(t);
+        return t;
+    });
+    ASSERT_GE(points.size(), 2u);
+    EXPECT_EQ(points[0], 0.5);
+    EXPECT_EQ(points[1], 0.5 + BETINV_STEP);
+    EXPECT_NEAR(x, 0.5, 1e-15);
 }
 
 TEST(Betinv, UniformShapeReturnsPWithoutEvaluating) {
-  for (const double p : {0.0, 0.01, 0.3, 0.5, 0.95, 0.99, 1.0}) {
-    RecordingBetai cdf{1, 1};
-    EXPECT_EQ(BETINV(p, 1, 1, cdf), p);
-    EXPECT_TRUE(cdf.points.empty()) << "p = " << p;
-  }
+    for (const double p : {0.0, 0.01, 0.3, 0.5, 0.95, 0.99, 1.0}) {
+        RecordingBetai cdf{1, 1};
+        EXPECT_EQ(BETINV(p, 1, 1, cdf), p);
+        EXPECT_TRUE(cdf.points.empty()) << "p = " << p;
+    }
 }
 
 TEST(Betinv, MedianStartsAtTheMean) {
-  for (const auto& [a, b] : {std::pair{49.0, 2.0}, {2.0, 49.0}, {5.0, 5.0}, {990.0, 11.0}}) {
-    RecordingBetai cdf{a, b};
-    BETINV(0.5, a, b, cdf);
-    ASSERT_FALSE(cdf.points.empty());
-    EXPECT_EQ(cdf.points.front(), a / (a + b)) << "a = " << a << ", b = " << b;
-  }
+    for (const auto& [a, b] : {std::pair{49.0, 2.0}, {2.0, 49.0}, {5.0, 5.0}, {990.0, 11.0}}) {
+        RecordingBetai cdf{a, b};
+        BETINV(0.5, a, b, cdf);
+        ASSERT_FALSE(cdf.points.empty());
+        EXPECT_EQ(cdf.points.front(), a / (a + b)) << "a = " << a << ", b = " << b;
+    }
 }
 
 struct StartCase {
-  double p;
-  double a;
-  double b;
-  double first_point;
+    double p;
+    double a;
+    double b;
+    double first_point;
 };
 
 // The thresholds themselves take the normal start; just outside them the
@@ -176,59 +173,67 @@ const StartCase kStartCases[] = {
 };
 
 TEST(Betinv, StartDependsOnThresholdsAndClamps) {
-  for (const auto& c : kStartCases) {
-    RecordingBetai cdf{c.a, c.b};
-    BETINV(c.p, c.a, c.b, cdf);
-    ASSERT_FALSE(cdf.points.empty());
-    EXPECT_EQ(cdf.points.front(), c.first_point) << "p = " << c.p << ", a = " << c.a;
-  }
-  EXPECT_LT(normal_start(0.05, 2, 1000), 0.0);
+    for (const auto& c : kStartCases) {
+        RecordingBetai cdf{c.a, c.b};
+        BETINV(c.p, c.a, c.b, cdf);
+        ASSERT_FALSE(cdf.points.empty());
+        EXPECT_EQ(cdf.points.front(), c.first_point) << "p = " << c.p << ", a = " << c.a;
+    }
+    EXPECT_LT(normal_start(0.05, 2, 1000), 0.0);
 }
 
 struct OutOfDomainCase {
-  double p;
-  double a;
-  double b;
+    double p;
+    double a;
+    double b;
 };
 
 const OutOfDomainCase kOutOfDomainCases[] = {
-    {-0.1, 4, 7}, {-1e-300, 4, 7}, {1.1, 4, 7}, {std::nextafter(1.0, 2.0), 4, 7},
+    {-0.1, 4, 7},
+    {-1e-300, 4, 7},
+    {1.1, 4, 7},
+    {std::nextafter(1.0, 2.0), 4, 7},
     {std::numeric_limits<double>::quiet_NaN(), 4, 7},
-    {0.5, 0, 7}, {0.5, 4, 0}, {0.5, -1, 7}, {0.5, 4, -2},
+    {0.5, 0, 7},
+    {0.5, 4, 0},
+    {0.5, -1, 7},
+    {0.5, 4, -2},
 };
 
 TEST(Betinv, OutsideItsDomainReturnsNaNWithoutEvaluating) {
-  for (const auto& c : kOutOfDomainCases) {
-    RecordingBetai cdf{c.a, c.b};
-    EXPECT_TRUE(std::isnan(BETINV(c.p, c.a, c.b, cdf))) << "p = " << c.p << ", a = " << c.a;
-    EXPECT_TRUE(cdf.points.empty()) << "p = " << c.p << ", a = " << c.a;
-    OutputText messages;
-    EXPECT_TRUE(std::isnan(BETINV(c.p, c.a, c.b, messages.stream())));
-    EXPECT_EQ(messages.text(), "");
-  }
+    for (const auto& c : kOutOfDomainCases) {
+        RecordingBetai cdf{c.a, c.b};
+        EXPECT_TRUE(std::isnan(BETINV(c.p, c.a, c.b, cdf))) << "p = " << c.p << ", a = " << c.a;
+        EXPECT_TRUE(cdf.points.empty()) << "p = " << c.p << ", a = " << c.a;
+        OutputText messages;
+        EXPECT_TRUE(std::isnan(BETINV(c.p, c.a, c.b, messages.stream())));
+        EXPECT_EQ(messages.text(), "");
+    }
 }
 
 TEST(Betinv, PassesBetaiMessagesThrough) {
-  OutputText quiet;
-  BETINV(0.95, 990, 11, quiet.stream());
-  EXPECT_EQ(quiet.text(), "");
+    OutputText quiet;
+    BETINV(0.95, 990, 11, quiet.stream());
+    EXPECT_EQ(quiet.text(), "");
 
-  // Near the median of a huge, balanced shape the fraction hits its limit.
-  OutputText loud;
-  const double x = BETINV(0.5, 50000, 50000, loud.stream());
-  EXPECT_NE(loud.text().find("a or b too big, or ITMAX too small in BETACF."), std::string::npos);
-  EXPECT_NEAR(x, 0.5, 0.00078125);
+    // Near the median of a huge, balanced shape the fraction hits its limit.
+    OutputText loud;
+    const double x = BETINV(0.5, 50000, 50000, loud.stream());
+    EXPECT_NE(loud.text().find("a or b too big, or ITMAX too small in BETACF."), std::string::npos);
+    EXPECT_NEAR(x, 0.5, 0.00078125);
 }
 
 TEST(Betinv, ProgramChoiceEqualsInversionOfBetaiBitForBit) {
-  for (const double p : {0.0, 0.01, 0.05, 0.5, 0.75, 0.9, 0.95, 0.99, 1.0}) {
-    for (int a = 2; a <= 120; a += 3) {
-      for (int b = 1; b <= 120; b += 4) {
-        const double via_betai = BETINV(p, a, b, [&](double x) { return BETAI(a, b, x); });
-        ASSERT_EQ(std::bit_cast<std::uint64_t>(BETINV(p, a, b)), std::bit_cast<std::uint64_t>(via_betai)) << "p = " << p << ", a = " << a << ", b = " << b;
-      }
+    for (const double p : {0.0, 0.01, 0.05, 0.5, 0.75, 0.9, 0.95, 0.99, 1.0}) {
+        for (int a = 2; a <= 120; a += 3) {
+            for (int b = 1; b <= 120; b += 4) {
+                const double via_betai = BETINV(p, a, b, [&](double x) { return BETAI(a, b, x); });
+                ASSERT_EQ(std::bit_cast<std::uint64_t>(BETINV(p, a, b)),
+                          std::bit_cast<std::uint64_t>(via_betai))
+                    << "p = " << p << ", a = " << a << ", b = " << b;
+            }
+        }
     }
-  }
 }
 
 }  // namespace

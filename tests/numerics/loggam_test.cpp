@@ -9,9 +9,9 @@ namespace varnoke {
 namespace {
 
 struct LoggamCase {
-  double x;
-  double expected;
-  double tolerance;
+    double x;
+    double expected;
+    double tolerance;
 };
 
 // Known values of ln Gamma, and the series' own error at whole numbers:
@@ -24,24 +24,24 @@ const LoggamCase kLoggamCases[] = {
 };
 
 TEST(Loggam, MatchesReferenceValues) {
-  for (const auto& c : kLoggamCases) {
-    EXPECT_NEAR(LOGGAM(c.x), c.expected, c.tolerance) << "x = " << c.x;
-  }
+    for (const auto& c : kLoggamCases) {
+        EXPECT_NEAR(LOGGAM(c.x), c.expected, c.tolerance) << "x = " << c.x;
+    }
 }
 
 TEST(Loggam, WholeNumbersKeepTheSeriesError) {
-  // A factorial shortcut would give exactly 0 here.
-  EXPECT_NE(LOGGAM(1.0), 0.0);
-  EXPECT_NE(LOGGAM(2.0), 0.0);
+    // A factorial shortcut would give exactly 0 here.
+    EXPECT_NE(LOGGAM(1.0), 0.0);
+    EXPECT_NE(LOGGAM(2.0), 0.0);
 }
 
 TEST(Loggam, TracksTheLibraryLogGammaFromHalfToTwoMillion) {
-  // The series is good to about 2e-10 absolute, plus the rounding of a large
-  // result.
-  for (double x = 0.5; x < 2e6; x *= 1.01) {
-    const double exact = std::lgamma(x);
-    EXPECT_NEAR(LOGGAM(x), exact, 2.5e-10 + 1e-15 * std::fabs(exact)) << "x = " << x;
-  }
+    // The series is good to about 2e-10 absolute, plus the rounding of a large
+    // result.
+    for (double x = 0.5; x < 2e6; x *= 1.01) {
+        const double exact = std::lgamma(x);
+        EXPECT_NEAR(LOGGAM(x), exact, 2.5e-10 + 1e-15 * std::fabs(exact)) << "x = " << x;
+    }
 }
 
 }  // namespace

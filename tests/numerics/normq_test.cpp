@@ -10,8 +10,8 @@ namespace varnoke {
 namespace {
 
 struct NormqCase {
-  double p;
-  double expected;  // six decimals
+    double p;
+    double expected;  // six decimals
 };
 
 const NormqCase kNormqCases[] = {
@@ -20,38 +20,44 @@ const NormqCase kNormqCases[] = {
 };
 
 TEST(Normq, MatchesReferenceValuesToSixDecimals) {
-  for (const auto& c : kNormqCases) EXPECT_NEAR(NORMQ(c.p), c.expected, 5e-7) << "p = " << c.p;
+    for (const auto& c : kNormqCases)
+        EXPECT_NEAR(NORMQ(c.p), c.expected, 5e-7) << "p = " << c.p;
 }
 
 TEST(Normq, IsExactlyZeroAtTheMedianAndOutsideTheOpenInterval) {
-  const double zero_points[] = {0.5,  0.0,  1.0, -0.3, 1.7, std::numeric_limits<double>::quiet_NaN(),
-                                -std::numeric_limits<double>::infinity(),
-                                std::numeric_limits<double>::infinity()};
-  for (const double p : zero_points) {
-    const double z = NORMQ(p);
-    EXPECT_EQ(z, 0.0) << "p = " << p;
-    EXPECT_FALSE(std::signbit(z)) << "p = " << p;
-  }
+    const double zero_points[] = {0.5,
+                                  0.0,
+                                  1.0,
+                                  -0.3,
+                                  1.7,
+                                  std::numeric_limits<double>::quiet_NaN(),
+                                  -std::numeric_limits<double>::infinity(),
+                                  std::numeric_limits<double>::infinity()};
+    for (const double p : zero_points) {
+        const double z = NORMQ(p);
+        EXPECT_EQ(z, 0.0) << "p = " << p;
+        EXPECT_FALSE(std::signbit(z)) << "p = " << p;
+    }
 }
 
 TEST(Normq, IsAntisymmetricWithTheSignOfPMinusHalf) {
-  // For p = k / 1024 the complement 1 - p is exact, so is the symmetry.
-  for (int k = 1; k < 512; ++k) {
-    const double p = k / 1024.0;
-    EXPECT_LT(NORMQ(p), 0.0) << "p = " << p;
-    EXPECT_EQ(NORMQ(1.0 - p), -NORMQ(p)) << "p = " << p;
-  }
+    // For p = k / 1024 the complement 1 - p is exact, so is the symmetry.
+    for (int k = 1; k < 512; ++k) {
+        const double p = k / 1024.0;
+        EXPECT_LT(NORMQ(p), 0.0) << "p = " << p;
+        EXPECT_EQ(NORMQ(1.0 - p), -NORMQ(p)) << "p = " << p;
+    }
 }
 
 TEST(Normq, StaysWithinItsErrorBoundOfTheExactQuantile) {
-  const boost::math::normal standard;
-  for (int k = 1; k < 10000; ++k) {
-    const double p = k / 10000.0;
-    EXPECT_NEAR(NORMQ(p), boost::math::quantile(standard, p), 4.5e-4) << "p = " << p;
-  }
-  // Far in the tail the magnitude grows only slowly.
-  EXPECT_NEAR(NORMQ(0.999999), 4.753, 5e-4);
-  EXPECT_NEAR(NORMQ(1e-6), -4.753, 5e-4);
+    const boost::math::normal standard;
+    for (int k = 1; k < 10000; ++k) {
+        const double p = k / 10000.0;
+        EXPECT_NEAR(NORMQ(p), boost::math::quantile(standard, p), 4.5e-4) << "p = " << p;
+    }
+    // Far in the tail the magnitude grows only slowly.
+    EXPECT_NEAR(NORMQ(0.999999), 4.753, 5e-4);
+    EXPECT_NEAR(NORMQ(1e-6), -4.753, 5e-4);
 }
 
 }  // namespace

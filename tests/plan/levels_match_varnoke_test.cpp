@@ -16,100 +16,104 @@ namespace {
 namespace fs = std::filesystem;
 
 struct PlanCase {
-  int n;
-  int ac;
+    int n;
+    int ac;
 };
 
 // Closed forms (n = 1, ac = n - 1, ac = 0), ordinary plans, and a plan large
 // enough to make the continued fraction print its message.
-const std::vector<PlanCase> PLANS = {{1, 0},   {2, 1},     {10, 9},    {100, 0},    {50, 1},
-                                     {50, 2},  {80, 7},    {125, 10},  {1000, 25},  {5000, 2500},
-                                     {100000, 40000}};
+const std::vector<PlanCase> PLANS = {{1, 0},  {2, 1},    {10, 9},    {100, 0},     {50, 1},        {50, 2},
+                                     {80, 7}, {125, 10}, {1000, 25}, {5000, 2500}, {100000, 40000}};
 
 std::string read_file(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  return buffer.str();
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    return buffer.str();
 }
 
 // Each plan's three printed levels, in order, as the seven characters of "%7.3lf".
 using Levels = std::vector<std::vector<std::string>>;
 
 Levels levels_printed_by_varnoke(const std::string& console) {
-  const std::regex level_line(R"(\.\.\.the (AQL|IQL|UQL) is (.{7})%)");
-  Levels levels;
-  for (auto it = std::sregex_iterator(console.begin(), console.end(), level_line); it != std::sregex_iterator(); ++it) {
-    if ((*it)[1] == "AQL") levels.emplace_back();
-    levels.back().push_back((*it)[2]);
-  }
-  return levels;
+    const std::regex level_line(R"(\.\.\.the (AQL|IQL|UQL) is (.{7})%)");
+    Levels levels;
+    for (auto it = std::sregex_iterator(console.begin(), console.end(), level_line);
+         it != std::sregex_iterator(); ++it) {
+        if ((*it)[1] == "AQL") levels.emplace_back();
+        levels.back().push_back((*it)[2]);
+    }
+    return levels;
 }
 
 Levels levels_printed_by_varnoke_plan(const std::string& table) {
-  const std::regex level_row(R"(n=\d+, ac=\d+ +(.{7})  (.{7})  (.{7}))");
-  Levels levels;
-  std::istringstream in(table);
-  std::smatch m;
-  for (std::string line; std::getline(in, line);) {
-    if (std::regex_match(line, m, level_row)) levels.push_back({m[1], m[2], m[3]});
-  }
-  return levels;
+    const std::regex level_row(R"(n=\d+, ac=\d+ +(.{7})  (.{7})  (.{7}))");
+    Levels levels;
+    std::istringstream in(table);
+    std::smatch m;
+    for (std::string line; std::getline(in, line);) {
+        if (std::regex_match(line, m, level_row)) levels.push_back({m[1], m[2], m[3]});
+    }
+    return levels;
 }
 
 class LevelsMatchVarnoke : public ::testing::TestWithParam<const char*> {
- protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("varnoke_levels_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-            std::string(GetParam()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("varnoke_levels_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+                std::string(GetParam()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
 
-  int run(const std::string& command) const {
-    return std::system(("cd '" + dir_.string() + "' && " + command).c_str());
-  }
-  fs::path dir_;
+    int run(const std::string& command) const {
+        return std::system(("cd '" + dir_.string() + "' && " + command).c_str());
+    }
+    fs::path dir_;
 };
 
 TEST_P(LevelsMatchVarnoke, SameLevelsForTheSamePlans) {
-  const std::string yield = GetParam();
-  {
-    // Report name, then n, ac, yield fraction and the reply for each plan.
-    std::ofstream batch(dir_ / "plans.inp");
-    batch << "plans\n";
-    for (std::size_t i = 0; i < PLANS.size(); ++i) {
-      batch << PLANS[i].n << '\n' << PLANS[i].ac << '\n' << yield << '\n' << (i + 1 < PLANS.size() ? "y" : "n") << '\n';
+    const std::string yield = GetParam();
+    {
+        // Report name, then n, ac, yield fraction and the reply for each plan.
+        std::ofstream batch(dir_ / "plans.inp");
+        batch << "plans\n";
+        for (std::size_t i = 0; i < PLANS.size(); ++i) {
+            batch << PLANS[i].n << '\n'
+                  << PLANS[i].ac << '\n'
+                  << yield << '\n'
+                  << (i + 1 < PLANS.size() ? "y" : "n") << '\n';
+        }
     }
-  }
-  ASSERT_EQ(run("printf 'B\\nplans\\n' | '" VARNOKE_PROGRAM "' > varnoke.console"), 0);
+    ASSERT_EQ(run("printf 'B\\nplans\\n' | '" VARNOKE_PROGRAM "' > varnoke.console"), 0);
 
-  std::string arguments;
-  for (const PlanCase& plan : PLANS) arguments += " " + std::to_string(plan.n) + " " + std::to_string(plan.ac);
-  ASSERT_EQ(run("'" VARNOKE_PLAN_PROGRAM "' curve" + arguments + " --yield " + yield +
-                " > plan.out 2> plan.err"),
-            0);
+    std::string arguments;
+    for (const PlanCase& plan : PLANS)
+        arguments += " " + std::to_string(plan.n) + " " + std::to_string(plan.ac);
+    ASSERT_EQ(
+        run("'" VARNOKE_PLAN_PROGRAM "' curve" + arguments + " --yield " + yield + " > plan.out 2> plan.err"),
+        0);
 
-  const Levels expected = levels_printed_by_varnoke(read_file(dir_ / "varnoke.console"));
-  const Levels got = levels_printed_by_varnoke_plan(read_file(dir_ / "plan.out"));
-  ASSERT_EQ(expected.size(), PLANS.size());
-  ASSERT_EQ(got.size(), PLANS.size());
-  for (std::size_t i = 0; i < PLANS.size(); ++i) {
-    EXPECT_EQ(got[i], expected[i]) << "n=" << PLANS[i].n << " ac=" << PLANS[i].ac;
-  }
-  // The largest plan's messages: on varnoke's console, on varnoke-plan's standard error.
-  EXPECT_NE(read_file(dir_ / "varnoke.console").find("ITMAX too small in BETACF."), std::string::npos);
-  EXPECT_NE(read_file(dir_ / "plan.err").find("ITMAX too small in BETACF."), std::string::npos);
-  EXPECT_EQ(read_file(dir_ / "plan.out").find("BETACF"), std::string::npos);
+    const Levels expected = levels_printed_by_varnoke(read_file(dir_ / "varnoke.console"));
+    const Levels got = levels_printed_by_varnoke_plan(read_file(dir_ / "plan.out"));
+    ASSERT_EQ(expected.size(), PLANS.size());
+    ASSERT_EQ(got.size(), PLANS.size());
+    for (std::size_t i = 0; i < PLANS.size(); ++i) {
+        EXPECT_EQ(got[i], expected[i]) << "n=" << PLANS[i].n << " ac=" << PLANS[i].ac;
+    }
+    // The largest plan's messages: on varnoke's console, on varnoke-plan's standard error.
+    EXPECT_NE(read_file(dir_ / "varnoke.console").find("ITMAX too small in BETACF."), std::string::npos);
+    EXPECT_NE(read_file(dir_ / "plan.err").find("ITMAX too small in BETACF."), std::string::npos);
+    EXPECT_EQ(read_file(dir_ / "plan.out").find("BETACF"), std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(Yields, LevelsMatchVarnoke, ::testing::Values("0.95", "0.75", "0.9", "0.99"),
                          [](const auto& param_info) {
-                           std::string name = param_info.param;
-                           name.erase(name.find('.'), 1);
-                           return "yield_" + name;
+                             std::string name = param_info.param;
+                             name.erase(name.find('.'), 1);
+                             return "yield_" + name;
                          });
 
 }  // namespace

@@ -45,7 +45,9 @@ public:
     OutputText(const OutputText&) = delete;
     OutputText& operator=(const OutputText&) = delete;
     std::FILE* stream() const { return stream_; }
-    std::string flushed_text() const { return buffer_ == nullptr ? std::string() : std::string(buffer_, size_); }
+    std::string flushed_text() const {
+        return buffer_ == nullptr ? std::string() : std::string(buffer_, size_);
+    }
     std::string text() {
         std::fflush(stream_);
         return flushed_text();

@@ -41,8 +41,8 @@ void AccuracyTally::add(const Sample& sample) {
     const long double error = error_of(sample);
     const bool with_message = sample.iteration_limit_messages + sample.bad_x_messages > 0;
 
-    Cell& c = cells_[static_cast<std::size_t>(size_range_of(sample.plan.n))][static_cast<std::size_t>(sample.yield_index)]
-                    [static_cast<std::size_t>(index_of(sample.level))];
+    Cell& c = cells_[static_cast<std::size_t>(size_range_of(sample.plan.n))][static_cast<std::size_t>(
+        sample.yield_index)][static_cast<std::size_t>(index_of(sample.level))];
     if (c.compared == 0 || error > c.largest_error) {
         c.largest_error = error;
         c.worst = sample;
@@ -64,14 +64,16 @@ void AccuracyTally::add(const Sample& sample) {
     if (std::isnan(sample.second_opinion)) {
         ++second_opinion_missing_;
     } else {
-        const long double disagreement = std::fabs(static_cast<long double>(sample.second_opinion) - sample.exact);
+        const long double disagreement =
+            std::fabs(static_cast<long double>(sample.second_opinion) - sample.exact);
         largest_oracle_disagreement_ = std::max(largest_oracle_disagreement_, disagreement);
     }
 
     // Samples of one plan and yield fraction arrive one after the other.
     if (!worst_per_plan_.empty()) {
         Sample& last = worst_per_plan_.back();
-        if (last.plan.n == sample.plan.n && last.plan.ac == sample.plan.ac && last.yield_index == sample.yield_index) {
+        if (last.plan.n == sample.plan.n && last.plan.ac == sample.plan.ac &&
+            last.yield_index == sample.yield_index) {
             if (error > error_of(last)) last = sample;
             return;
         }
@@ -79,7 +81,9 @@ void AccuracyTally::add(const Sample& sample) {
     worst_per_plan_.push_back(sample);
 }
 
-void AccuracyTally::add_oracle_failure(const Plan& plan, Level level) { oracle_failures_.emplace_back(plan, level); }
+void AccuracyTally::add_oracle_failure(const Plan& plan, Level level) {
+    oracle_failures_.emplace_back(plan, level);
+}
 
 Cell AccuracyTally::pooled(int size_range, int yield_index, int level_index) const {
     Cell total;
@@ -89,7 +93,8 @@ Cell AccuracyTally::pooled(int size_range, int yield_index, int level_index) con
             if (yield_index >= 0 && y != yield_index) continue;
             for (int l = 0; l < LEVEL_COUNT; ++l) {
                 if (level_index >= 0 && l != level_index) continue;
-                merge_into(total, cells_[static_cast<std::size_t>(r)][static_cast<std::size_t>(y)][static_cast<std::size_t>(l)]);
+                merge_into(total, cells_[static_cast<std::size_t>(r)][static_cast<std::size_t>(y)]
+                                        [static_cast<std::size_t>(l)]);
             }
         }
     }
@@ -98,7 +103,8 @@ Cell AccuracyTally::pooled(int size_range, int yield_index, int level_index) con
 
 Cell AccuracyTally::pooled_ranges(int first_range, int last_range) const {
     Cell total;
-    for (int r = first_range; r <= last_range; ++r) merge_into(total, pooled(r, -1, -1));
+    for (int r = first_range; r <= last_range; ++r)
+        merge_into(total, pooled(r, -1, -1));
     return total;
 }
 

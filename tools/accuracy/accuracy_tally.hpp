@@ -19,8 +19,9 @@ struct SizeRange {
 };
 
 // Every plan is checked up to 300, a sample above.
-inline constexpr SizeRange SIZE_RANGES[] = {{1, 10},       {11, 30},      {31, 100},       {101, 300},      {301, 1000},
-                                            {1001, 3000},  {3001, 10000}, {10001, 30000},  {30001, 100000}};
+inline constexpr SizeRange SIZE_RANGES[] = {{1, 10},       {11, 30},       {31, 100},
+                                            {101, 300},    {301, 1000},    {1001, 3000},
+                                            {3001, 10000}, {10001, 30000}, {30001, 100000}};
 inline constexpr int SIZE_RANGE_COUNT = 9;
 
 // One level of one plan at one yield fraction, computed and exact.
@@ -28,19 +29,19 @@ struct Sample {
     Plan plan;
     int yield_index;  // into YIELD_FRACTIONS
     Level level;
-    double computed;         // the program's level, percent
-    long double exact;       // the oracle's, percent
+    double computed;    // the program's level, percent
+    long double exact;  // the oracle's, percent
     bool exact_by_bisection;
-    double second_opinion;   // Boost in double precision, percent (NaN when it threw)
+    double second_opinion;  // Boost in double precision, percent (NaN when it threw)
     int iteration_limit_messages;
     int bad_x_messages;
 };
 
 struct Cell {
     long long compared = 0;
-    long long differing = 0;      // printed value is not the rounded exact value
-    long long near_boundary = 0;  // exact value at a rounding boundary: either rounding accepted
-    long long with_message = 0;   // the numerics wrote a message while computing it
+    long long differing = 0;           // printed value is not the rounded exact value
+    long long near_boundary = 0;       // exact value at a rounding boundary: either rounding accepted
+    long long with_message = 0;        // the numerics wrote a message while computing it
     long double largest_error = 0.0L;  // |computed - exact|, points
     long long most_units_off = 0;      // |printed - rounded exact|, units of 0.001 points
     Sample worst{};
@@ -52,7 +53,7 @@ struct MessageSite {
 };
 
 class AccuracyTally {
- public:
+public:
     void add(const Sample& sample);
     void add_oracle_failure(const Plan& plan, Level level);
 
@@ -65,7 +66,9 @@ class AccuracyTally {
     // The cells of the ranges first_range to last_range, pooled over everything else.
     Cell pooled_ranges(int first_range, int last_range) const;
 
-    const std::map<std::int32_t, long double>& largest_error_by_size() const { return largest_error_by_size_; }
+    const std::map<std::int32_t, long double>& largest_error_by_size() const {
+        return largest_error_by_size_;
+    }
     const std::vector<MessageSite>& message_sites() const { return message_sites_; }
     // The largest errors found, largest first, one per plan and yield fraction.
     std::vector<Sample> worst_samples(std::size_t count) const;
@@ -77,7 +80,7 @@ class AccuracyTally {
     // The smallest n at which some printed value differs; 0 when none does.
     std::int32_t smallest_size_differing() const { return smallest_size_differing_; }
 
- private:
+private:
     std::array<std::array<std::array<Cell, LEVEL_COUNT>, YIELD_COUNT>, SIZE_RANGE_COUNT> cells_{};
     std::map<std::int32_t, long double> largest_error_by_size_;
     std::vector<MessageSite> message_sites_;

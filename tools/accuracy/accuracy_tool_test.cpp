@@ -74,7 +74,7 @@ const PrintedCase kPrinted[] = {
     {1.6556, 1.65518L, true, false, 1},            // 1.656 against 1.655
     {0.073553137, 0.006638165L, true, false, 67},  // many units off
     {99.9264, 99.99336L, true, false, -67},
-    {2.0005, 2.0005L, false, true, 0},             // a tie, either rounding is right
+    {2.0005, 2.0005L, false, true, 0},  // a tie, either rounding is right
     {2.0004, 2.0005L, false, true, 0},
 };
 

@@ -12,9 +12,12 @@ namespace {
 // The probability p with I_q(ac + 1, n - ac) = p that defines the level.
 long double probability_of(Level level, double yield_fraction) {
     switch (level) {
-        case Level::AQL: return 1.0L - static_cast<long double>(yield_fraction);  // exact in long double
-        case Level::IQL: return 0.5L;
-        case Level::UQL: return static_cast<long double>(yield_fraction);
+        case Level::AQL:
+            return 1.0L - static_cast<long double>(yield_fraction);  // exact in long double
+        case Level::IQL:
+            return 0.5L;
+        case Level::UQL:
+            return static_cast<long double>(yield_fraction);
     }
     return 0.5L;
 }

@@ -29,7 +29,8 @@ struct Computed {
 };
 
 Computed compute(ProgramLevels& program, Level level, const Plan& plan, double yield_fraction) {
-    return {program.compute(level, plan.n, plan.ac, yield_fraction), exact_level(level, plan.n, plan.ac, yield_fraction),
+    return {program.compute(level, plan.n, plan.ac, yield_fraction),
+            exact_level(level, plan.n, plan.ac, yield_fraction),
             double_precision_level(level, plan.n, plan.ac, yield_fraction)};
 }
 
@@ -38,8 +39,8 @@ void add(AccuracyTally& tally, const Plan& plan, int yield_index, Level level, c
         tally.add_oracle_failure(plan, level);
         return;
     }
-    tally.add({plan, yield_index, level, c.program.percent, c.exact->percent, c.exact->by_bisection, c.second_opinion,
-               c.program.iteration_limit_messages, c.program.bad_x_messages});
+    tally.add({plan, yield_index, level, c.program.percent, c.exact->percent, c.exact->by_bisection,
+               c.second_opinion, c.program.iteration_limit_messages, c.program.bad_x_messages});
 }
 
 // The IQL does not depend on the yield fraction: it is computed once per plan
@@ -59,7 +60,8 @@ void check_plans(const std::vector<Plan>& plans, ProgramLevels& program, Accurac
     std::fprintf(stderr, "\r%zu of %zu plans\n", done, plans.size());
 }
 
-bool write_file(const std::string& path, bool (*writer)(const AccuracyTally&, const ReportContext&, std::FILE*),
+bool write_file(const std::string& path,
+                bool (*writer)(const AccuracyTally&, const ReportContext&, std::FILE*),
                 const AccuracyTally& tally, const ReportContext& context) {
     std::FILE* out = std::fopen(path.c_str(), "w");
     if (out == nullptr) {
@@ -96,7 +98,8 @@ int main(int argc, char** argv) {
     check_plans(every_plan, program, tally);
     check_plans(sample, program, tally);
 
-    const ReportContext context{EVERY_PLAN_UP_TO, every_plan.size(), SAMPLE_UP_TO, sample.size(), sample_sizes};
+    const ReportContext context{EVERY_PLAN_UP_TO, every_plan.size(), SAMPLE_UP_TO, sample.size(),
+                                sample_sizes};
     const bool markdown = write_file(directory + "/accuracy.md", write_markdown_report, tally, context);
     const bool plot = write_file(directory + "/accuracy.svg", write_error_plot, tally, context);
     return markdown && plot ? 0 : 1;

@@ -26,7 +26,8 @@ std::string share(long long part, long long whole) {
     char text[64];
     if (whole == 0) return "-";
     if (part == 0) return "0";
-    std::snprintf(text, sizeof text, "%.3f %% (%lld)", 100.0 * static_cast<double>(part) / static_cast<double>(whole), part);
+    std::snprintf(text, sizeof text, "%.3f %% (%lld)",
+                  100.0 * static_cast<double>(part) / static_cast<double>(whole), part);
     return text;
 }
 
@@ -76,48 +77,57 @@ void write_method(const AccuracyTally& tally, const ReportContext& context, std:
                  "cmake --build --preset default --target accuracy_report\n"
                  "```\n\n");
     std::fprintf(out, "## What was compared\n\n");
-    std::fprintf(out,
-                 "- Plans: every plan with 1 <= n <= %d and every accept number 0 <= ac <= n - 1 (%zu plans), and a "
-                 "sample of %zu plans with %d < n <= %d (%zu sample sizes on a geometric grid; for each the small "
-                 "accept numbers, accept numbers at fixed fractions of n from 0.1 %% to 99 %%, and the three largest).\n",
-                 context.every_plan_up_to, context.every_plan_count, context.sample_plan_count,
-                 context.every_plan_up_to, context.sample_up_to, context.sample_size_count);
-    std::fprintf(out,
-                 "- Levels: the AQL, IQL and UQL of each plan at the yield fractions 0.75, 0.90, 0.95 and 0.99, "
-                 "%lld values in all. The IQL does not depend on the yield fraction; it is counted under each, as "
-                 "every plan block prints it.\n",
-                 all.compared);
-    std::fprintf(out,
-                 "- Computed: each level from the program's own AQL, IQL and UQL functions, which the report lines "
-                 "print; the messages of the numerics are caught in a memory stream.\n");
-    std::fprintf(out,
-                 "- Exact: Boost.Math's `ibeta_inv` in long double (64-bit significand) on I_q(ac + 1, n - ac) = "
-                 "1 - yield fraction, 0.5 and yield fraction. Where it threw, bisection on Boost's `ibeta` in long "
-                 "double gave the value (%lld values); oracle failures: %zu. As a check on the oracle, Boost's "
-                 "inverse in double precision without promotion agrees with it within %s points everywhere",
-                 tally.oracle_by_bisection(), tally.oracle_failures().size(), points(tally.largest_oracle_disagreement()).c_str());
+    std::fprintf(
+        out,
+        "- Plans: every plan with 1 <= n <= %d and every accept number 0 <= ac <= n - 1 (%zu plans), and a "
+        "sample of %zu plans with %d < n <= %d (%zu sample sizes on a geometric grid; for each the small "
+        "accept numbers, accept numbers at fixed fractions of n from 0.1 %% to 99 %%, and the three "
+        "largest).\n",
+        context.every_plan_up_to, context.every_plan_count, context.sample_plan_count,
+        context.every_plan_up_to, context.sample_up_to, context.sample_size_count);
+    std::fprintf(
+        out,
+        "- Levels: the AQL, IQL and UQL of each plan at the yield fractions 0.75, 0.90, 0.95 and 0.99, "
+        "%lld values in all. The IQL does not depend on the yield fraction; it is counted under each, as "
+        "every plan block prints it.\n",
+        all.compared);
+    std::fprintf(
+        out,
+        "- Computed: each level from the program's own AQL, IQL and UQL functions, which the report lines "
+        "print; the messages of the numerics are caught in a memory stream.\n");
+    std::fprintf(
+        out,
+        "- Exact: Boost.Math's `ibeta_inv` in long double (64-bit significand) on I_q(ac + 1, n - ac) = "
+        "1 - yield fraction, 0.5 and yield fraction. Where it threw, bisection on Boost's `ibeta` in long "
+        "double gave the value (%lld values); oracle failures: %zu. As a check on the oracle, Boost's "
+        "inverse in double precision without promotion agrees with it within %s points everywhere",
+        tally.oracle_by_bisection(), tally.oracle_failures().size(),
+        points(tally.largest_oracle_disagreement()).c_str());
     if (tally.second_opinion_missing() > 0) {
         std::fprintf(out, " (it threw for %lld values)", tally.second_opinion_missing());
     }
     std::fprintf(out, ".\n");
-    std::fprintf(out,
-                 "- A printed value (\"%%7.3lf\") differs when it is not the exact value correctly rounded to three "
-                 "decimals. Where the exact value lies within %.0Le points of a rounding boundary either rounding "
-                 "counts as right (%lld values). The error is |computed - exact| in percentage points, before "
-                 "printing; one unit of the last printed decimal is 0.001 points.\n\n",
-                 BOUNDARY_MARGIN, all.near_boundary);
+    std::fprintf(
+        out,
+        "- A printed value (\"%%7.3lf\") differs when it is not the exact value correctly rounded to three "
+        "decimals. Where the exact value lies within %.0Le points of a rounding boundary either rounding "
+        "counts as right (%lld values). The error is |computed - exact| in percentage points, before "
+        "printing; one unit of the last printed decimal is 0.001 points.\n\n",
+        BOUNDARY_MARGIN, all.near_boundary);
 }
 
 // Differing share, units off and largest error over the ranges of n from
 // `first_range` to `last_range`.
-void write_range_summary(const AccuracyTally& tally, int first_range, int last_range, const char* what, std::FILE* out) {
+void write_range_summary(const AccuracyTally& tally, int first_range, int last_range, const char* what,
+                         std::FILE* out) {
     const Cell total = tally.pooled_ranges(first_range, last_range);
     if (total.compared == 0) return;
-    std::fprintf(out, "- %s: %s of the printed values differ", what, share(total.differing, total.compared).c_str());
+    std::fprintf(out, "- %s: %s of the printed values differ", what,
+                 share(total.differing, total.compared).c_str());
     if (total.differing > 0) std::fprintf(out, ", by at most %lld in the last decimal", total.most_units_off);
-    std::fprintf(out, "; the largest error is %s points, at %s (printed %s, exact %s).\n", points(total.largest_error).c_str(),
-                 plan_text(total.worst).c_str(), trimmed(printed(total.worst.computed)).c_str(),
-                 printed_exact(total.worst.exact).c_str());
+    std::fprintf(out, "; the largest error is %s points, at %s (printed %s, exact %s).\n",
+                 points(total.largest_error).c_str(), plan_text(total.worst).c_str(),
+                 trimmed(printed(total.worst.computed)).c_str(), printed_exact(total.worst.exact).c_str());
 }
 
 void write_summary(const AccuracyTally& tally, const ReportContext& context, std::FILE* out) {
@@ -126,24 +136,31 @@ void write_summary(const AccuracyTally& tally, const ReportContext& context, std
     if (first == 0) {
         std::fprintf(out, "- Every printed value equals the correctly rounded exact value.\n");
     } else {
-        std::fprintf(out, "- Every printed value of every plan with n < %d equals the correctly rounded exact value.\n",
-                     first);
+        std::fprintf(
+            out,
+            "- Every printed value of every plan with n < %d equals the correctly rounded exact value.\n",
+            first);
     }
     int last_every = 0;
-    while (last_every + 1 < SIZE_RANGE_COUNT && SIZE_RANGES[last_every + 1].highest <= context.every_plan_up_to) ++last_every;
+    while (last_every + 1 < SIZE_RANGE_COUNT &&
+           SIZE_RANGES[last_every + 1].highest <= context.every_plan_up_to)
+        ++last_every;
     char what[96];
     std::snprintf(what, sizeof what, "Every plan with n <= %d", context.every_plan_up_to);
     write_range_summary(tally, 0, last_every, what, out);
-    std::snprintf(what, sizeof what, "The sample with %d < n <= %d", context.every_plan_up_to, context.sample_up_to);
+    std::snprintf(what, sizeof what, "The sample with %d < n <= %d", context.every_plan_up_to,
+                  context.sample_up_to);
     write_range_summary(tally, last_every + 1, SIZE_RANGE_COUNT - 1, what, out);
     const auto& sites = tally.message_sites();
     if (sites.empty()) {
         std::fprintf(out, "- The iteration-limit message appeared nowhere.\n");
     } else {
-        const auto first_site = std::min_element(sites.begin(), sites.end(), [](const MessageSite& x, const MessageSite& y) {
-            return x.sample.plan.n < y.sample.plan.n;
-        });
-        std::fprintf(out, "- The iteration-limit message appeared for %zu of the printed values checked; the one of smallest n: %s.\n",
+        const auto first_site = std::min_element(
+            sites.begin(), sites.end(),
+            [](const MessageSite& x, const MessageSite& y) { return x.sample.plan.n < y.sample.plan.n; });
+        std::fprintf(out,
+                     "- The iteration-limit message appeared for %zu of the printed values checked; the one "
+                     "of smallest n: %s.\n",
                      sites.size(), plan_text(first_site->sample).c_str());
     }
     std::fprintf(out, "\n");
@@ -175,7 +192,8 @@ void write_error_table(const AccuracyTally& tally, std::FILE* out) {
         const Cell all = tally.pooled(r, -1, -1);
         if (all.compared == 0) continue;
         std::fprintf(out, "| %s |", range_name(r).c_str());
-        for (int y = 0; y < YIELD_COUNT; ++y) std::fprintf(out, " %s |", points(tally.pooled(r, y, -1).largest_error).c_str());
+        for (int y = 0; y < YIELD_COUNT; ++y)
+            std::fprintf(out, " %s |", points(tally.pooled(r, y, -1).largest_error).c_str());
         std::fprintf(out, " %s |\n", plan_text(all.worst).c_str());
     }
     std::fprintf(out, "\n");
@@ -183,14 +201,17 @@ void write_error_table(const AccuracyTally& tally, std::FILE* out) {
 
 void write_level_table(const AccuracyTally& tally, std::FILE* out) {
     std::fprintf(out, "## By level, all yields together\n\n");
-    std::fprintf(out, "| n | AQL differing | AQL largest error | IQL differing | IQL largest error | UQL differing | UQL largest error |\n");
+    std::fprintf(out,
+                 "| n | AQL differing | AQL largest error | IQL differing | IQL largest error | UQL "
+                 "differing | UQL largest error |\n");
     std::fprintf(out, "|---|---:|---:|---:|---:|---:|---:|\n");
     for (int r = 0; r < SIZE_RANGE_COUNT; ++r) {
         if (tally.pooled(r, -1, -1).compared == 0) continue;
         std::fprintf(out, "| %s |", range_name(r).c_str());
         for (const Level level : LEVELS) {
             const Cell c = tally.pooled(r, -1, index_of(level));
-            std::fprintf(out, " %s | %s |", share(c.differing, c.compared).c_str(), points(c.largest_error).c_str());
+            std::fprintf(out, " %s | %s |", share(c.differing, c.compared).c_str(),
+                         points(c.largest_error).c_str());
         }
         std::fprintf(out, "\n");
     }
@@ -198,7 +219,8 @@ void write_level_table(const AccuracyTally& tally, std::FILE* out) {
 }
 
 void write_sample_rows(const std::vector<Sample>& samples, std::FILE* out) {
-    std::fprintf(out, "| n | ac | yield | level | computed | exact | error (points) | printed | rounded exact |\n");
+    std::fprintf(
+        out, "| n | ac | yield | level | computed | exact | error (points) | printed | rounded exact |\n");
     std::fprintf(out, "|---:|---:|---:|---|---:|---:|---:|---:|---:|\n");
     for (const Sample& s : samples) {
         std::fprintf(out, "| %d | %d | %s | %s | %.9f | %.9Lf | %s | %s | %s |\n", s.plan.n, s.plan.ac,
@@ -222,12 +244,15 @@ void write_messages(const AccuracyTally& tally, std::FILE* out) {
         std::fprintf(out, "No level of any plan checked drew a message of the numerics.\n\n");
         return;
     }
+    std::fprintf(
+        out,
+        "The message \"%s\" is written on the console (never into the report file) while a level is "
+        "computed, once for every evaluation of the incomplete beta function whose continued fraction "
+        "reaches its iteration limit; the level is printed all the same.\n\n",
+        ITERATION_LIMIT_MESSAGE);
     std::fprintf(out,
-                 "The message \"%s\" is written on the console (never into the report file) while a level is "
-                 "computed, once for every evaluation of the incomplete beta function whose continued fraction "
-                 "reaches its iteration limit; the level is printed all the same.\n\n",
-                 ITERATION_LIMIT_MESSAGE);
-    std::fprintf(out, "| n | values with the message | messages | smallest min(ac + 1, n - ac) | printed values differing | largest error |\n");
+                 "| n | values with the message | messages | smallest min(ac + 1, n - ac) | printed values "
+                 "differing | largest error |\n");
     std::fprintf(out, "|---|---:|---:|---:|---:|---:|\n");
     for (int r = 0; r < SIZE_RANGE_COUNT; ++r) {
         long long values = 0;
@@ -240,9 +265,11 @@ void write_messages(const AccuracyTally& tally, std::FILE* out) {
             ++values;
             messages += site.sample.iteration_limit_messages + site.sample.bad_x_messages;
             if (site.differs) ++differing;
-            const std::int32_t shape = std::min(site.sample.plan.ac + 1, site.sample.plan.n - site.sample.plan.ac);
+            const std::int32_t shape =
+                std::min(site.sample.plan.ac + 1, site.sample.plan.n - site.sample.plan.ac);
             if (smallest_shape == 0 || shape < smallest_shape) smallest_shape = shape;
-            largest = std::max(largest, std::fabs(static_cast<long double>(site.sample.computed) - site.sample.exact));
+            largest = std::max(largest,
+                               std::fabs(static_cast<long double>(site.sample.computed) - site.sample.exact));
         }
         const long long compared = tally.pooled(r, -1, -1).compared;
         if (compared == 0) continue;
@@ -250,8 +277,9 @@ void write_messages(const AccuracyTally& tally, std::FILE* out) {
             std::fprintf(out, "| %s | 0 of %lld | | | | |\n", range_name(r).c_str(), compared);
             continue;
         }
-        std::fprintf(out, "| %s | %lld of %lld | %lld | %d | %s | %s |\n", range_name(r).c_str(), values, compared,
-                     messages, smallest_shape, share(differing, values).c_str(), points(largest).c_str());
+        std::fprintf(out, "| %s | %lld of %lld | %lld | %d | %s | %s |\n", range_name(r).c_str(), values,
+                     compared, messages, smallest_shape, share(differing, values).c_str(),
+                     points(largest).c_str());
     }
     std::fprintf(out, "\nThe values with the message at the smallest sample sizes:\n\n");
     std::vector<Sample> first;
@@ -259,7 +287,8 @@ void write_messages(const AccuracyTally& tally, std::FILE* out) {
     for (const MessageSite& site : sites) {
         if (site.sample.level != Level::IQL || site.sample.yield_index == 0) first.push_back(site.sample);
     }
-    std::stable_sort(first.begin(), first.end(), [](const Sample& x, const Sample& y) { return x.plan.n < y.plan.n; });
+    std::stable_sort(first.begin(), first.end(),
+                     [](const Sample& x, const Sample& y) { return x.plan.n < y.plan.n; });
     if (first.size() > MESSAGE_SITES_LISTED) first.resize(MESSAGE_SITES_LISTED);
     write_sample_rows(first, out);
 }
@@ -275,7 +304,8 @@ bool write_markdown_report(const AccuracyTally& tally, const ReportContext& cont
     write_worst(tally, out);
     write_messages(tally, out);
     std::fprintf(out, "## Largest error against n\n\n");
-    std::fprintf(out, "For each n, the largest error over its accept numbers, yield fractions and levels.\n\n");
+    std::fprintf(out,
+                 "For each n, the largest error over its accept numbers, yield fractions and levels.\n\n");
     std::fprintf(out, "![Largest error against n](accuracy.svg)\n");
     return std::ferror(out) == 0;
 }

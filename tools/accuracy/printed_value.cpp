@@ -17,7 +17,9 @@ std::string printed_exact(long double percent) {
 }
 
 // The value of a printed text in units of 0.001.
-long long thousandths(const std::string& text) { return std::llround(std::strtod(text.c_str(), nullptr) * 1000.0); }
+long long thousandths(const std::string& text) {
+    return std::llround(std::strtod(text.c_str(), nullptr) * 1000.0);
+}
 
 }  // namespace
 

@@ -19,9 +19,9 @@ inline constexpr long double BOUNDARY_MARGIN = 1e-12L;
 std::string printed(double percent);
 
 struct PrintedComparison {
-    bool differs;            // the printed value is not the rounded exact value
-    bool near_boundary;      // the exact value lies within BOUNDARY_MARGIN of a boundary
-    long long units_off;     // printed minus rounded exact, in units of 0.001 points
+    bool differs;         // the printed value is not the rounded exact value
+    bool near_boundary;   // the exact value lies within BOUNDARY_MARGIN of a boundary
+    long long units_off;  // printed minus rounded exact, in units of 0.001 points
 };
 
 PrintedComparison compare_printed(double computed_percent, long double exact_percent);

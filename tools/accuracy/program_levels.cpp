@@ -14,7 +14,8 @@ namespace {
 int occurrences(const std::string& text, const char* what) {
     const std::string needle(what);
     int count = 0;
-    for (std::size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + needle.size())) {
+    for (std::size_t at = text.find(needle); at != std::string::npos;
+         at = text.find(needle, at + needle.size())) {
         ++count;
     }
     return count;
@@ -41,9 +42,15 @@ std::string ProgramLevels::new_messages() {
 ProgramLevel ProgramLevels::compute(Level level, std::int32_t n, std::int32_t ac, double yield_fraction) {
     double percent = 0.0;
     switch (level) {
-        case Level::AQL: percent = AQL(n, ac, yield_fraction, stream_); break;
-        case Level::IQL: percent = IQL(n, ac, stream_); break;
-        case Level::UQL: percent = UQL(n, ac, yield_fraction, stream_); break;
+        case Level::AQL:
+            percent = AQL(n, ac, yield_fraction, stream_);
+            break;
+        case Level::IQL:
+            percent = IQL(n, ac, stream_);
+            break;
+        case Level::UQL:
+            percent = UQL(n, ac, yield_fraction, stream_);
+            break;
     }
     const std::string messages = new_messages();
     return {percent, occurrences(messages, ITERATION_LIMIT_MESSAGE), occurrences(messages, BAD_X_MESSAGE)};

@@ -21,7 +21,7 @@ struct ProgramLevel {
 };
 
 class ProgramLevels {
- public:
+public:
     ProgramLevels();
     ~ProgramLevels();
     ProgramLevels(const ProgramLevels&) = delete;
@@ -31,7 +31,7 @@ class ProgramLevels {
     // through the program's AQL, IQL and UQL.
     ProgramLevel compute(Level level, std::int32_t n, std::int32_t ac, double yield_fraction);
 
- private:
+private:
     // What the numerics wrote since the previous call.
     std::string new_messages();
 
