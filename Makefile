@@ -3,7 +3,7 @@ JOBS ?= $(shell nproc)
 
 .PHONY: all run test sanitize-test fuzz bench deps clean
 
-all:
+all: deps
 	cmake --preset default
 	cmake --build --preset default -j $(JOBS)
 
@@ -13,9 +13,7 @@ run: all
 deps:
 	./tools/install-deps
 
-test: deps
-	cmake --preset default
-	cmake --build --preset default -j $(JOBS)
+test: all
 	ctest --preset default -j $(JOBS)
 
 sanitize-test: deps
