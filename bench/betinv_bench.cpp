@@ -9,6 +9,7 @@
 
 #include "numerics/betai.hpp"
 #include "numerics/betinv.hpp"
+#include "realistic_plans.hpp"
 
 #ifdef VARNOKE_BENCH_HAVE_RMATH
 #include <Rmath.h>
@@ -22,27 +23,19 @@ struct InverseCall {
     double b;
 };
 
-// Sample sizes from 2 to 2000, mostly small accept numbers, yields 0.95 and
-// 0.99. Each plan makes the calls of its AQL and IQL, (p, n - ac, ac + 1) with
-// p the yield or 0.5, and of its UQL, (yield, ac + 1, n - ac); a shape of 1
-// is left out, since closed forms replace those calls.
+// The calls of the realistic plans: the AQL and IQL call (p, n - ac, ac + 1)
+// with p the yield or 0.5, and the UQL call (yield, ac + 1, n - ac); a shape
+// of 1 is left out, since closed forms replace those calls.
 std::vector<InverseCall> plan_calls() {
-    const int sample_sizes[] = {2, 3, 5, 8, 13, 20, 32, 50, 80, 125, 200, 315, 500, 800, 1250, 2000};
-    const int accept_numbers[] = {0, 1, 2, 3, 5, 7, 10, 14, 21};
     std::vector<InverseCall> calls;
-    for (const double yield : {0.95, 0.99}) {
-        for (const int n : sample_sizes) {
-            for (const int ac : accept_numbers) {
-                if (ac >= n) continue;
-                const double failures = n - ac;
-                const double rj = ac + 1;
-                if (failures > 1.0) {
-                    calls.push_back({yield, failures, rj});
-                    calls.push_back({0.5, failures, rj});
-                }
-                if (ac > 0) calls.push_back({yield, rj, failures});
-            }
+    for (const varnoke::bench::Plan& plan : varnoke::bench::realistic_plans()) {
+        const double failures = plan.n - plan.ac;
+        const double rj = plan.ac + 1;
+        if (failures > 1.0) {
+            calls.push_back({plan.yield_fraction, failures, rj});
+            calls.push_back({0.5, failures, rj});
         }
+        if (plan.ac > 0) calls.push_back({plan.yield_fraction, rj, failures});
     }
     return calls;
 }

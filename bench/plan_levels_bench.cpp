@@ -17,6 +17,7 @@
 #include <boost/math/special_functions/beta.hpp>
 
 #include "numerics/quality_levels.hpp"
+#include "realistic_plans.hpp"
 
 #ifdef VARNOKE_BENCH_HAVE_RMATH
 #include <Rmath.h>
@@ -24,28 +25,8 @@
 
 namespace {
 
-struct Plan {
-    std::int32_t n;
-    std::int32_t ac;
-    double yield_fraction;
-};
-
-// Sample sizes from 2 to 2000, mostly small accept numbers, yields 0.95 and
-// 0.99: the plans whose inverse calls betinv_bench.cpp times one by one.
-std::vector<Plan> realistic_plans() {
-    constexpr std::array<std::int32_t, 16> sizes = {2,  3,   5,   8,   13,  20,  32,   50,
-                                                    80, 125, 200, 315, 500, 800, 1250, 2000};
-    constexpr std::array<std::int32_t, 9> accept_numbers = {0, 1, 2, 3, 5, 7, 10, 14, 21};
-    std::vector<Plan> plans;
-    for (const double yield : {0.95, 0.99}) {
-        for (const std::int32_t n : sizes) {
-            for (const std::int32_t ac : accept_numbers) {
-                if (ac < n) plans.push_back({n, ac, yield});
-            }
-        }
-    }
-    return plans;
-}
+using varnoke::bench::Plan;
+using varnoke::bench::realistic_plans;
 
 const std::vector<Plan>& plans() {
     static const std::vector<Plan> set = realistic_plans();
