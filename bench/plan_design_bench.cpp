@@ -12,15 +12,6 @@ namespace {
 
 using varnoke::plan::DesignRequest;
 
-DesignRequest request_of(double p1, double alpha, double p2, double beta) {
-    DesignRequest r;
-    r.p1 = p1;
-    r.alpha = alpha;
-    r.p2 = p2;
-    r.beta = beta;
-    return r;
-}
-
 void run(benchmark::State& state, const DesignRequest& request) {
     for (auto _ : state)
         benchmark::DoNotOptimize(varnoke::plan::design_plan(request));
@@ -28,19 +19,19 @@ void run(benchmark::State& state, const DesignRequest& request) {
 
 // n = 80, ac = 7.
 void BM_DesignPublishedPlan(benchmark::State& state) {
-    run(state, request_of(0.05, 0.05, 0.15, 0.075));
+    run(state, DesignRequest{.p1 = 0.05, .p2 = 0.15, .alpha = 0.05, .beta = 0.075});
 }
 // n = 52175, ac = 21130: half the bound, with wide tails to sum.
 void BM_DesignLargePlan(benchmark::State& state) {
-    run(state, request_of(0.40, 0.01, 0.41, 0.01));
+    run(state, DesignRequest{.p1 = 0.40, .p2 = 0.41, .alpha = 0.01, .beta = 0.01});
 }
 // n = 38096, ac = 34382: acceptance numbers near n.
 void BM_DesignHighFractionPlan(benchmark::State& state) {
-    run(state, request_of(0.90, 0.05, 0.905, 0.05));
+    run(state, DesignRequest{.p1 = 0.90, .p2 = 0.905, .alpha = 0.05, .beta = 0.05});
 }
 // No plan up to n = 100000: the whole range is searched.
 void BM_DesignBeyondTheBound(benchmark::State& state) {
-    run(state, request_of(0.49, 0.01, 0.491, 0.01));
+    run(state, DesignRequest{.p1 = 0.49, .p2 = 0.491, .alpha = 0.01, .beta = 0.01});
 }
 
 void BM_AcceptanceProbabilityAtTheBound(benchmark::State& state) {

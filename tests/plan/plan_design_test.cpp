@@ -15,15 +15,6 @@ double exact_acceptance(std::int32_t n, std::int32_t ac, double p) {
     return boost::math::cdf(boost::math::binomial_distribution<double>(n, p), ac);
 }
 
-DesignRequest request_of(double p1, double alpha, double p2, double beta) {
-    DesignRequest r;
-    r.p1 = p1;
-    r.p2 = p2;
-    r.alpha = alpha;
-    r.beta = beta;
-    return r;
-}
-
 // Plans from the literature on single-sampling design.
 TEST(DesignPlan, ReproducesPublishedPlans) {
     const struct {
@@ -37,7 +28,8 @@ TEST(DesignPlan, ReproducesPublishedPlans) {
     for (const auto& row : published) {
         SCOPED_TRACE(testing::Message()
                      << row.p1 << " / " << row.alpha << ", " << row.p2 << " / " << row.beta);
-        const std::optional<Design> d = design_plan(request_of(row.p1, row.alpha, row.p2, row.beta));
+        const std::optional<Design> d =
+            design_plan(DesignRequest{.p1 = row.p1, .p2 = row.p2, .alpha = row.alpha, .beta = row.beta});
         ASSERT_TRUE(d.has_value());
         EXPECT_EQ(d->plan.n, row.n);
         EXPECT_EQ(d->plan.ac, row.ac);
@@ -49,9 +41,11 @@ TEST(DesignPlan, ReproducesPublishedPlans) {
 // Every smaller n, with every ac, fails one of the points; the found n with
 // a smaller ac fails the first. Checked independently of the sweep.
 TEST(DesignPlan, FindsTheSmallestNThenTheSmallestAc) {
-    const DesignRequest requests[] = {request_of(0.02, 0.05, 0.08, 0.10), request_of(0.10, 0.10, 0.25, 0.10),
-                                      request_of(0.005, 0.05, 0.03, 0.05), request_of(0.30, 0.05, 0.45, 0.05),
-                                      request_of(0.001, 0.01, 0.9, 0.01)};
+    const DesignRequest requests[] = {{.p1 = 0.02, .p2 = 0.08, .alpha = 0.05, .beta = 0.10},
+                                      {.p1 = 0.10, .p2 = 0.25, .alpha = 0.10, .beta = 0.10},
+                                      {.p1 = 0.005, .p2 = 0.03, .alpha = 0.05, .beta = 0.05},
+                                      {.p1 = 0.30, .p2 = 0.45, .alpha = 0.05, .beta = 0.05},
+                                      {.p1 = 0.001, .p2 = 0.9, .alpha = 0.01, .beta = 0.01}};
     for (const DesignRequest& r : requests) {
         SCOPED_TRACE(testing::Message() << r.p1 << " / " << r.alpha << ", " << r.p2 << " / " << r.beta);
         const std::optional<Design> d = design_plan(r);
@@ -72,20 +66,21 @@ TEST(DesignPlan, FindsTheSmallestNThenTheSmallestAc) {
 }
 
 TEST(DesignPlan, NothingWithinTheBound) {
-    DesignRequest r = request_of(0.05, 0.05, 0.15, 0.075);
+    DesignRequest r{.p1 = 0.05, .p2 = 0.15, .alpha = 0.05, .beta = 0.075};
     r.max_n = 79;  // the answer is n = 80
     EXPECT_FALSE(design_plan(r).has_value());
     r.max_n = 80;
     EXPECT_TRUE(design_plan(r).has_value());
     // Close points need about 5.4 million units.
-    EXPECT_FALSE(design_plan(request_of(0.49, 0.01, 0.491, 0.01)).has_value());
+    EXPECT_FALSE(
+        design_plan(DesignRequest{.p1 = 0.49, .p2 = 0.491, .alpha = 0.01, .beta = 0.01}).has_value());
 }
 
 // Near the search bound, where the incomplete beta's continued fraction no
 // longer converges, the plan still meets both points exactly, and the sample
 // size one below it meets them with no accept number.
 TEST(DesignPlan, LargePlansMeetBothPointsExactly) {
-    const DesignRequest r = request_of(0.40, 0.01, 0.41, 0.01);
+    const DesignRequest r{.p1 = 0.40, .p2 = 0.41, .alpha = 0.01, .beta = 0.01};
     const std::optional<Design> d = design_plan(r);
     ASSERT_TRUE(d.has_value());
     // The normal approximation ((z sqrt(p1 q1) + z sqrt(p2 q2)) / (p2 - p1))^2
