@@ -1,5 +1,5 @@
 // Time per call of the beta inverse over the calls that realistic plans make,
-// for the program's BETINV, for BETINV over the plain BETAI, for Boost.Math's
+// for the program's BETINV, for BETINV over one-off BETAI evaluations, for Boost.Math's
 // ibeta_inv (default policy and plain double) and for R's qbeta.
 #include <benchmark/benchmark.h>
 
@@ -28,14 +28,14 @@ struct InverseCall {
 // of 1 is left out, since closed forms replace those calls.
 std::vector<InverseCall> plan_calls() {
     std::vector<InverseCall> calls;
-    for (const varnoke::bench::Plan& plan : varnoke::bench::realistic_plans()) {
-        const double failures = plan.n - plan.ac;
-        const double rj = plan.ac + 1;
+    for (const varnoke::PlanAtYield& p : varnoke::bench::realistic_plans()) {
+        const double failures = p.plan.n - p.plan.ac;
+        const double rj = p.plan.rj();
         if (failures > 1.0) {
-            calls.push_back({plan.yield_fraction, failures, rj});
+            calls.push_back({p.yield_fraction, failures, rj});
             calls.push_back({0.5, failures, rj});
         }
-        if (plan.ac > 0) calls.push_back({plan.yield_fraction, rj, failures});
+        if (p.plan.ac > 0) calls.push_back({p.yield_fraction, rj, failures});
     }
     return calls;
 }
@@ -59,12 +59,14 @@ void run(benchmark::State& state, Inverse inverse) {
 }
 
 void BM_BETINV(benchmark::State& state) {
-    run(state, [](const InverseCall& c) { return varnoke::BETINV(c.p, c.a, c.b); });
+    run(state, [](const InverseCall& c) { return varnoke::BETINV(c.p, c.a, c.b).value; });
 }
 
+// The same search with every evaluation on its own (the log-gamma values
+// and coefficients computed again at each point).
 void BM_BETINV_over_BETAI(benchmark::State& state) {
     run(state, [](const InverseCall& c) {
-        return varnoke::BETINV(c.p, c.a, c.b, [&](double x) { return varnoke::BETAI(c.a, c.b, x); });
+        return varnoke::BETINV(c.p, c.a, c.b, [&](double x) { return varnoke::BETAI(c.a, c.b, x).value; });
     });
 }
 

@@ -5,26 +5,20 @@
 // the same file is measured against this figure.
 //
 // The plans are read into memory before the clock starts, so the time is that
-// of the three levels alone. Messages of the numerics go to the null device,
-// as the console of a batch run goes nowhere in the measurement.
+// of the three levels alone. The numerics' messages are not shown.
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
 
+#include "numerics/plan.hpp"
 #include "numerics/quality_levels.hpp"
 
 namespace {
 
-struct Plan {
-    std::int32_t n;
-    std::int32_t ac;
-    double yield_fraction;
-};
-
 // The generator writes every plan in range, so no range rule is applied here.
-bool read_plans(std::FILE* in, std::vector<Plan>& plans) {
+bool read_plans(std::FILE* in, std::vector<varnoke::PlanAtYield>& plans) {
     char line[128];
     if (std::fgets(line, sizeof line, in) == nullptr) return false;  // report name
     for (;;) {
@@ -38,8 +32,8 @@ bool read_plans(std::FILE* in, std::vector<Plan>& plans) {
             std::fgets(reply_line, sizeof reply_line, in) == nullptr) {
             return false;
         }
-        plans.push_back({static_cast<std::int32_t>(std::strtol(n_line, nullptr, 10)),
-                         static_cast<std::int32_t>(std::strtol(ac_line, nullptr, 10)),
+        plans.push_back({{static_cast<std::int32_t>(std::strtol(n_line, nullptr, 10)),
+                          static_cast<std::int32_t>(std::strtol(ac_line, nullptr, 10))},
                          std::strtod(yield_line, nullptr)});
     }
 }
@@ -56,29 +50,22 @@ int main(int argc, char** argv) {
         std::perror(argv[1]);
         return 2;
     }
-    std::vector<Plan> plans;
+    std::vector<varnoke::PlanAtYield> plans;
     const bool complete = read_plans(in, plans);
     std::fclose(in);
     if (!complete) {
         std::fprintf(stderr, "%s: incomplete plan\n", argv[1]);
         return 2;
     }
-    std::FILE* messages = std::fopen("/dev/null", "w");
-    if (messages == nullptr) {
-        std::perror("/dev/null");
-        return 2;
-    }
-
     // The sum keeps every level observable, so none can be optimised away.
     double sum = 0.0;
     const auto start = std::chrono::steady_clock::now();
-    for (const Plan& plan : plans) {
-        sum += varnoke::AQL(plan.n, plan.ac, plan.yield_fraction, messages);
-        sum += varnoke::IQL(plan.n, plan.ac, messages);
-        sum += varnoke::UQL(plan.n, plan.ac, plan.yield_fraction, messages);
+    for (const varnoke::PlanAtYield& p : plans) {
+        sum += varnoke::AQL(p.plan.n, p.plan.ac, p.yield_fraction).value;
+        sum += varnoke::IQL(p.plan.n, p.plan.ac).value;
+        sum += varnoke::UQL(p.plan.n, p.plan.ac, p.yield_fraction).value;
     }
     const auto stop = std::chrono::steady_clock::now();
-    std::fclose(messages);
 
     const double seconds = std::chrono::duration<double>(stop - start).count();
     std::printf("plans %zu seconds %.6f sum %.17g\n", plans.size(), seconds, sum);

@@ -25,46 +25,32 @@
 
 namespace {
 
-using varnoke::bench::Plan;
+using varnoke::PlanAtYield;
 using varnoke::bench::realistic_plans;
 
-const std::vector<Plan>& plans() {
-    static const std::vector<Plan> set = realistic_plans();
+const std::vector<PlanAtYield>& plans() {
+    static const std::vector<PlanAtYield> set = realistic_plans();
     return set;
 }
 
-// The numerics' messages would garble the benchmark's table; the realistic
-// plans draw none, and any that did would go nowhere.
-std::FILE* null_messages() {
-    static std::FILE* const stream = std::fopen("/dev/null", "w");
-    return stream;
-}
-
-double nth_root(double alpha, std::int32_t n) {
-    return std::exp(std::log(alpha) / static_cast<double>(n));
-}
-
-// The level formulas of quality_levels.hpp over any inverse inv(p, a, b).
+// The three levels of a plan over an inverse(p, a, b) returning a double:
+// the program's own formulas with another inverse in BETINV's place.
 template <class Inverse>
-std::array<double, 3> levels_through(const Plan& plan, Inverse&& inv) {
-    const std::int32_t n = plan.n;
-    const std::int32_t ac = plan.ac;
-    const double y = plan.yield_fraction;
-    const double a = static_cast<double>(n - ac);
-    const double b = static_cast<double>(ac + 1);
-    const bool a_is_one = ac + 1 == n;
-    const double aql = a_is_one ? 100.0 * nth_root(1.0 - y, n) : 100.0 * (1.0 - inv(y, a, b));
-    const double iql = a_is_one ? 100.0 * nth_root(0.5, n) : 100.0 * (1.0 - inv(0.5, a, b));
-    const double uql = ac == 0 ? 100.0 * (1.0 - nth_root(1.0 - y, n)) : 100.0 * inv(y, b, a);
-    return {aql, iql, uql};
+std::array<double, 3> levels_through(const PlanAtYield& p, Inverse&& inverse) {
+    const auto with_status = [&](double probability, double a, double b) {
+        return varnoke::NumericsResult{inverse(probability, a, b), {}};
+    };
+    return {varnoke::AQL(with_status, p.plan.n, p.plan.ac, p.yield_fraction).value,
+            varnoke::IQL(with_status, p.plan.n, p.plan.ac).value,
+            varnoke::UQL(with_status, p.plan.n, p.plan.ac, p.yield_fraction).value};
 }
 
 // Runs `levels` over every plan of the set per iteration and counts plans.
 template <class Levels>
 void run_over_plans(benchmark::State& state, Levels&& levels) {
-    const std::vector<Plan>& set = plans();
+    const std::vector<PlanAtYield>& set = plans();
     for (auto _ : state) {
-        for (const Plan& plan : set) {
+        for (const PlanAtYield& plan : set) {
             auto result = levels(plan);
             benchmark::DoNotOptimize(result);
         }
@@ -75,11 +61,10 @@ void run_over_plans(benchmark::State& state, Levels&& levels) {
 }
 
 void BM_PlanLevels_varnoke(benchmark::State& state) {
-    std::FILE* const messages = null_messages();
-    run_over_plans(state, [messages](const Plan& plan) {
-        return std::array<double, 3>{varnoke::AQL(plan.n, plan.ac, plan.yield_fraction, messages),
-                                     varnoke::IQL(plan.n, plan.ac, messages),
-                                     varnoke::UQL(plan.n, plan.ac, plan.yield_fraction, messages)};
+    run_over_plans(state, [](const PlanAtYield& p) {
+        return std::array<double, 3>{varnoke::AQL(p.plan.n, p.plan.ac, p.yield_fraction).value,
+                                     varnoke::IQL(p.plan.n, p.plan.ac).value,
+                                     varnoke::UQL(p.plan.n, p.plan.ac, p.yield_fraction).value};
     });
 }
 BENCHMARK(BM_PlanLevels_varnoke);
@@ -97,19 +82,19 @@ double boost_inverse(double p, double a, double b) {
 
 void BM_PlanLevels_boost_default(benchmark::State& state) {
     using Default = boost::math::policies::policy<>;
-    run_over_plans(state, [](const Plan& plan) { return levels_through(plan, boost_inverse<Default>); });
+    run_over_plans(state, [](const PlanAtYield& plan) { return levels_through(plan, boost_inverse<Default>); });
 }
 BENCHMARK(BM_PlanLevels_boost_default);
 
 void BM_PlanLevels_boost_double(benchmark::State& state) {
     using NoPromotion = boost::math::policies::policy<boost::math::policies::promote_double<false>>;
-    run_over_plans(state, [](const Plan& plan) { return levels_through(plan, boost_inverse<NoPromotion>); });
+    run_over_plans(state, [](const PlanAtYield& plan) { return levels_through(plan, boost_inverse<NoPromotion>); });
 }
 BENCHMARK(BM_PlanLevels_boost_double);
 
 #ifdef VARNOKE_BENCH_HAVE_RMATH
 void BM_PlanLevels_rmath_qbeta(benchmark::State& state) {
-    run_over_plans(state, [](const Plan& plan) {
+    run_over_plans(state, [](const PlanAtYield& plan) {
         return levels_through(plan, [](double p, double a, double b) { return qbeta(p, a, b, 1, 0); });
     });
 }

@@ -6,23 +6,19 @@
 #include <cstdint>
 #include <vector>
 
+#include "numerics/plan.hpp"
+
 namespace varnoke::bench {
 
-struct Plan {
-    std::int32_t n;
-    std::int32_t ac;
-    double yield_fraction;
-};
-
-inline std::vector<Plan> realistic_plans() {
+inline std::vector<PlanAtYield> realistic_plans() {
     constexpr std::array<std::int32_t, 16> sizes = {2,  3,   5,   8,   13,  20,  32,   50,
                                                     80, 125, 200, 315, 500, 800, 1250, 2000};
     constexpr std::array<std::int32_t, 9> accept_numbers = {0, 1, 2, 3, 5, 7, 10, 14, 21};
-    std::vector<Plan> plans;
+    std::vector<PlanAtYield> plans;
     for (const double yield : {0.95, 0.99}) {
         for (const std::int32_t n : sizes) {
             for (const std::int32_t ac : accept_numbers) {
-                if (ac < n) plans.push_back({n, ac, yield});
+                if (ac < n) plans.push_back({{n, ac}, yield});
             }
         }
     }

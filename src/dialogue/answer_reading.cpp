@@ -18,27 +18,34 @@ bool is_space(char c) {
 
 // Reads one answer line with the conversion `convert`, as read_answer says.
 template <typename Target, typename Convert>
-bool read_and_convert(RunState& state, Target& target, Convert convert) {
+bool read_and_convert(AnswerSource& answers, Target& target, Convert convert) {
     // Nobody waits on a batch input file, so only the console is flushed.
-    if (state.answer_stream == state.console_in) std::fflush(state.console_out);
-    if (std::fgets(state.line, ANSWER_LINE_MAX + 1, state.answer_stream) == nullptr) return false;
-    if (!is_empty_answer(state.line)) convert(state.line, target);
+    if (answers.from_console()) answers.flush_console();
+    if (std::fgets(answers.line, ANSWER_LINE_MAX + 1, answers.stream()) == nullptr) return false;
+    if (!is_empty_answer(answers.line)) convert(answers.line, target);
     return true;
 }
 
 }  // namespace
 
-bool read_console_line(RunState& state) {
-    constexpr std::size_t kept = sizeof state.line - 1;
-    std::fflush(state.console_out);
-    std::size_t length = 0;
-    int c = std::getc(state.console_in);
-    if (c == EOF) return false;
-    while (c != EOF && c != '\n') {
-        if (length < kept) state.line[length++] = static_cast<char>(c);
-        c = std::getc(state.console_in);
+AnswerSource::~AnswerSource() {
+    if (owns_stream_) std::fclose(stream_);
+}
+
+bool AnswerSource::open_batch_file(const char* name) {
+    std::FILE* file = std::fopen(name, "r");
+    if (file == nullptr) return false;
+    // Try the first character, so that a name that opens but cannot be read
+    // counts as not opened.
+    const int first = std::getc(file);
+    if (first == EOF && std::ferror(file) != 0) {
+        std::fclose(file);
+        return false;
     }
-    state.line[length] = '\0';
+    std::ungetc(first, file);  // no-op for EOF: an empty file is read as ended
+    if (owns_stream_) std::fclose(stream_);
+    stream_ = file;
+    owns_stream_ = true;
     return true;
 }
 
@@ -86,20 +93,20 @@ bool convert_character(const char* text, char& target) {
     return true;
 }
 
-bool read_answer(RunState& state, std::int32_t& target) {
-    return read_and_convert(state, target, convert_integer);
+bool read_answer(AnswerSource& answers, std::int32_t& target) {
+    return read_and_convert(answers, target, convert_integer);
 }
 
-bool read_answer(RunState& state, double& target) {
-    return read_and_convert(state, target, convert_real);
+bool read_answer(AnswerSource& answers, double& target) {
+    return read_and_convert(answers, target, convert_real);
 }
 
-bool read_answer(RunState& state, std::span<char> target) {
-    return read_and_convert(state, target, convert_word);
+bool read_answer(AnswerSource& answers, std::span<char> target) {
+    return read_and_convert(answers, target, convert_word);
 }
 
-bool read_answer(RunState& state, char& target) {
-    return read_and_convert(state, target, convert_character);
+bool read_answer(AnswerSource& answers, char& target) {
+    return read_and_convert(answers, target, convert_character);
 }
 
 }  // namespace varnoke

@@ -1,14 +1,15 @@
 // The results of one plan: its Percent Nonconforming values and its three
-// quality levels, printed on the console and written to the report file.
+// quality levels, printed on the console and written to the report.
 #pragma once
 
-#include "dialogue/run_state.hpp"
+#include "dialogue/console.hpp"
+#include "dialogue/report.hpp"
+#include "numerics/plan.hpp"
 
 namespace varnoke {
 
 // Expects the plan invariants that the plan dialogue establishes: n >= 1,
-// 0 <= ac <= n - 1, rj = ac + 1, 0.75 <= yield_fraction <= 0.99 and
-// alpha = 1 - yield_fraction. Changes only quality_level.
-void evaluate_plan(RunState& state);
+// 0 <= ac <= n - 1 and 0.75 <= yield_fraction <= 0.99.
+void evaluate_plan(const PlanAtYield& plan, Console& console, Report& report);
 
 }  // namespace varnoke

@@ -2,18 +2,18 @@
 // computed once per call instead of at each of its up to 32 evaluations.
 #include "numerics/betinv.hpp"
 
-#include <cstdio>
 #include <limits>
 
-#include "numerics/betai_evaluator.hpp"
+#include "numerics/betai.hpp"
 
 namespace varnoke {
 
-double BETINV(double p, double a, double b, std::FILE* messages) {
+NumericsResult BETINV(double p, double a, double b) {
     // Checked before the evaluator is built, whose log-gamma values need a, b > 0.
-    if (!BETINV_IN_DOMAIN(p, a, b)) return std::numeric_limits<double>::quiet_NaN();
-    BetaiEvaluator cdf(a, b, messages);
-    return BETINV(p, a, b, cdf);
+    if (!BETINV_IN_DOMAIN(p, a, b)) return {std::numeric_limits<double>::quiet_NaN(), {}};
+    BetaiEvaluator cdf(a, b);
+    const double x = BETINV(p, a, b, cdf);
+    return {x, cdf.status()};
 }
 
 }  // namespace varnoke

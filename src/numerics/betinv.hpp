@@ -1,21 +1,41 @@
-// Inverse of the regularized incomplete beta function in x: the x in [0, 1]
-// with I_x(a, b) = p, by a fixed-effort bracketing search.
+// BETINV: the inverse of the regularized incomplete beta function in x, the
+// x in [0, 1] with I_x(a, b) = p, by a fixed-effort bracketing search.
 //
-// Method: a start at the normal approximation of the beta distribution (or
-// at a bound of [0, 1] when p is extreme), steps of 0.05 from there until the
-// root is bracketed, then exactly six bisections and exactly six
-// false-position steps; the last false-position point is the result. There
-// is no convergence loop: at most 32 evaluations of I_x per call. After the
-// bisections the bracket is at most 0.05 / 64 wide, so the result lies within
-// 0.00078125 of the root, and usually far closer after false position.
+// Synopsis
+//   BETINV(p, a, b)        the program's inverse, over BETAI, with its status
+//   BETINV(p, a, b, cdf)   the same search over any cdf(x) (tests, benchmarks)
+//
+// Method
+//   A start at the normal approximation of the beta distribution, mean
+//   a / (a + b) plus NORMQ(p) standard deviations (or a bound of [0, 1] when
+//   p is extreme or the start falls outside), steps of BETINV_STEP from there
+//   until the root is bracketed, then exactly six bisections and exactly six
+//   false-position steps; the last false-position point is the result. There
+//   is no convergence loop: at most 32 evaluations of I_x per call.
+//
+// Accuracy
+//   After the bisections the bracket is at most BETINV_BRACKET_WIDTH
+//   (0.05 / 64 = 0.00078125) wide, so the result lies within that of the root
+//   of BETAI, and usually far closer after false position. Against the exact
+//   root (Boost.Math's ibeta_inv in long double) the error measured over every
+//   a >= 2, b >= 1 with a + b <= 301 at p = 0.5, 0.75, 0.9, 0.95 and 0.99 is
+//   below 1e-7; for shapes up to a + b = 100001 only the bracket width is
+//   guaranteed, and it is reached near x = 0 and x = 1 at p = 0.99.
+//   Measured by: ctest --preset default -R BetinvOracle
+//   (tests/numerics/betinv_oracle_test.cpp).
+//
+// Messages
+//   Those of BETAI, counted over all its evaluations in the result's status.
+//   Outside the domain (p outside [0, 1], a NaN included, or a <= 0, or
+//   b <= 0) the value is a quiet NaN, with no evaluation and no message.
 #pragma once
 
 #include <cmath>
 #include <concepts>
-#include <cstdio>
 #include <limits>
 
 #include "numerics/normq.hpp"
+#include "numerics/status.hpp"
 
 namespace varnoke {
 
@@ -31,6 +51,9 @@ inline constexpr double BETINV_HIGH_P = 0.95;
 inline constexpr double BETINV_STEP = 0.05;
 inline constexpr int BETINV_BISECTION_STEPS = 6;
 inline constexpr int BETINV_FALSE_POSITION_STEPS = 6;
+// Width of the bracket after the bisections, at most: the step halved
+// BETINV_BISECTION_STEPS times.
+inline constexpr double BETINV_BRACKET_WIDTH = BETINV_STEP / (1 << BETINV_BISECTION_STEPS);
 
 // True when BETINV is defined for (p, a, b): 0 <= p <= 1, a > 0, b > 0.
 inline bool BETINV_IN_DOMAIN(double p, double a, double b) {
@@ -123,7 +146,7 @@ double BETINV(double p, double a, double b, Cdf&& cdf) {
     double xn = xlo;
     for (int step = 0; step < BETINV_FALSE_POSITION_STEPS; ++step) {
         // flo <= p < fhi (or p = fhi = 1) keeps the denominator positive and xn
-        // in the bracket; the bracket is at most 0.05 / 64 wide here, too narrow
+        // in the bracket; the bracket is at most BETINV_BRACKET_WIDTH wide here, too narrow
         // for rounding to carry xn past 0 or 1.
         xn = xlo + (xhi - xlo) / (fhi - flo) * (p - flo);
         const double fn = cdf(xn);
@@ -141,7 +164,7 @@ double BETINV(double p, double a, double b, Cdf&& cdf) {
 }
 
 // The program's BETINV: the inverse of I_x(a, b) as BETAI computes it (to the
-// last bit), with BETAI's messages written to `messages`.
-double BETINV(double p, double a, double b, std::FILE* messages = stdout);
+// last bit), with the messages of all its evaluations.
+NumericsResult BETINV(double p, double a, double b);
 
 }  // namespace varnoke

@@ -1,9 +1,3 @@
-// LOGGAM: ln Gamma(x) for x > 0 by the six-term Lanczos series with g = 5,
-//   ln Gamma(x) ~ (x - 0.5) ln(x + 4.5) - (x + 4.5)
-//                 + ln(2.50662827465 (1 + c1/x + ... + c6/(x + 5))).
-// The absolute error stays near 2e-10 for x >= 1. Every argument goes through
-// the series, whole numbers included (LOGGAM(1) is about -3.4e-11, not 0), and
-// there is no reflection below 1. The argument is not tested.
 #include "numerics/loggam.hpp"
 
 #include <cmath>

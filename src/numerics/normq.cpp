@@ -1,9 +1,3 @@
-// NORMQ: the standard normal quantile by the rational approximation of
-// Hastings (Abramowitz and Stegun 26.2.23): for q = min(p, 1 - p) and
-// t = sqrt(-2 ln q), the upper-tail quantile of q is
-//   t - (c0 + c1 t + c2 t^2) / (1 + d1 t + d2 t^2 + d3 t^3),
-// with an absolute error below 4.5e-4 over the whole of (0, 1). It only
-// places the start of an iterative search, so that accuracy is enough.
 #include "numerics/normq.hpp"
 
 #include <cmath>

@@ -8,12 +8,15 @@ QualityLevels quality_levels(Plan plan, double acceptance_yield, double rejectio
                              NumericsMessages& messages) {
     const std::string name = plan_name(plan);
     QualityLevels levels;
-    levels.aql = AQL(plan.n, plan.ac, acceptance_yield, messages.stream());
-    messages.pass_on("AQL of " + name);
-    levels.iql = IQL(plan.n, plan.ac, messages.stream());
-    messages.pass_on("IQL of " + name);
-    levels.uql = UQL(plan.n, plan.ac, rejection_yield, messages.stream());
-    messages.pass_on("UQL of " + name);
+    const NumericsResult aql = AQL(plan.n, plan.ac, acceptance_yield);
+    messages.pass_on(aql.status, "AQL of " + name);
+    const NumericsResult iql = IQL(plan.n, plan.ac);
+    messages.pass_on(iql.status, "IQL of " + name);
+    const NumericsResult uql = UQL(plan.n, plan.ac, rejection_yield);
+    messages.pass_on(uql.status, "UQL of " + name);
+    levels.aql = aql.value;
+    levels.iql = iql.value;
+    levels.uql = uql.value;
     return levels;
 }
 

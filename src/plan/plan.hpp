@@ -29,7 +29,7 @@ struct QualityLevels {
 
 // The levels by the same routines, and so to the same bits, as the evaluation
 // of the main program; with a single yield fraction, pass it twice. What the
-// incomplete beta function prints on the way is passed on by `messages`,
+// incomplete beta function reports on the way is passed on by `messages`,
 // level by level.
 QualityLevels quality_levels(Plan plan, double acceptance_yield, double rejection_yield,
                              NumericsMessages& messages);

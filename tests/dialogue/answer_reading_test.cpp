@@ -22,17 +22,14 @@ constexpr std::int32_t INT32_HIGHEST = std::numeric_limits<std::int32_t>::max();
 constexpr std::int32_t INT32_LOWEST = std::numeric_limits<std::int32_t>::min();
 constexpr double INF = std::numeric_limits<double>::infinity();
 
-// A run state whose answers come from `input`, as from a batch input file.
-struct AnswerSource {
-    explicit AnswerSource(std::string bytes) : input(std::move(bytes)) {
-        state.console_in = console_in.stream();
-        state.console_out = console_out.stream();
-        state.answer_stream = input.stream();
-    }
+// Answers that come from `input`, as from a batch input file.
+struct BatchAnswers {
+    explicit BatchAnswers(std::string bytes) : input(std::move(bytes)) {}
     InputBytes input;
     InputBytes console_in{""};
     OutputText console_out;
-    RunState state;
+    Console console{console_in.stream(), console_out.stream()};
+    AnswerSource answers{console, input.stream()};
 };
 
 // ---- the conversions, through read_answer -------------------------------
@@ -72,9 +69,9 @@ TEST(ReadAnswer, IntegerConversion) {
         {"12", 12},  // no line end at the end of input
     };
     for (const IntegerCase& c : cases) {
-        AnswerSource source(c.line);
+        BatchAnswers source(c.line);
         std::int32_t target = 55;
-        EXPECT_TRUE(read_answer(source.state, target));
+        EXPECT_TRUE(read_answer(source.answers, target));
         EXPECT_EQ(target, c.expected) << "line \"" << c.line << '"';
     }
 }
@@ -107,9 +104,9 @@ TEST(ReadAnswer, RealConversion) {
          0.8},
     };
     for (const RealCase& c : cases) {
-        AnswerSource source(c.line);
+        BatchAnswers source(c.line);
         double target = 0.5;
-        EXPECT_TRUE(read_answer(source.state, target));
+        EXPECT_TRUE(read_answer(source.answers, target));
         EXPECT_EQ(target, c.expected) << "line \"" << c.line << '"';
     }
 }
@@ -136,9 +133,9 @@ TEST(ReadAnswer, WordConversion) {
          "ab"},
     };
     for (const WordCase& c : cases) {
-        AnswerSource source(c.line);
+        BatchAnswers source(c.line);
         char target[13] = "old";
-        EXPECT_TRUE(read_answer(source.state, std::span<char>(target)));
+        EXPECT_TRUE(read_answer(source.answers, std::span<char>(target)));
         EXPECT_STREQ(target, c.expected) << "line \"" << c.line << '"';
     }
 }
@@ -162,9 +159,9 @@ TEST(ReadAnswer, CharacterConversion) {
         {"n", 'n'},
     };
     for (const CharacterCase& c : cases) {
-        AnswerSource source(c.line);
+        BatchAnswers source(c.line);
         char target = 'y';
-        EXPECT_TRUE(read_answer(source.state, target));
+        EXPECT_TRUE(read_answer(source.answers, target));
         EXPECT_EQ(target, c.expected) << "line \"" << c.line << '"';
     }
 }
@@ -185,25 +182,25 @@ TEST(ReadAnswer, LongLinesAreSplitAfter79Characters) {
         {80, x78 + "x", "x\n"},      // the last character is the next answer
     };
     for (const SplitCase& c : cases) {
-        AnswerSource source(std::string(c.length, 'x') + "\nnext\n");
+        BatchAnswers source(std::string(c.length, 'x') + "\nnext\n");
         char target = '\0';
-        ASSERT_TRUE(read_answer(source.state, target));
-        EXPECT_EQ(source.state.line, c.first_line) << "length " << c.length;
-        ASSERT_TRUE(read_answer(source.state, target));
-        EXPECT_EQ(source.state.line, c.second_line) << "length " << c.length;
+        ASSERT_TRUE(read_answer(source.answers, target));
+        EXPECT_EQ(source.answers.line, c.first_line) << "length " << c.length;
+        ASSERT_TRUE(read_answer(source.answers, target));
+        EXPECT_EQ(source.answers.line, c.second_line) << "length " << c.length;
     }
 }
 
 TEST(ReadAnswer, AVeryLongLineIsReadIn79CharacterAnswers) {
     const std::size_t length = 1'000'000;
-    AnswerSource source(std::string(length, '7') + "\n");
+    BatchAnswers source(std::string(length, '7') + "\n");
     std::int32_t target = 0;
     std::size_t answers = 0;
     std::size_t characters = 0;
-    while (read_answer(source.state, target)) {
+    while (read_answer(source.answers, target)) {
         ++answers;
-        characters += std::strlen(source.state.line);
-        EXPECT_LE(std::strlen(source.state.line), 79u);
+        characters += std::strlen(source.answers.line);
+        EXPECT_LE(std::strlen(source.answers.line), 79u);
     }
     EXPECT_EQ(characters, length + 1);
     EXPECT_EQ(answers, (length + 1 + 78) / 79);
@@ -211,15 +208,15 @@ TEST(ReadAnswer, AVeryLongLineIsReadIn79CharacterAnswers) {
 }
 
 TEST(ReadAnswer, ReportsTheEndOfTheStreamAndLeavesTheTarget) {
-    AnswerSource source("3\n4");  // the last line has no line end
+    BatchAnswers source("3\n4");  // the last line has no line end
     std::int32_t target = 0;
-    ASSERT_TRUE(read_answer(source.state, target));
+    ASSERT_TRUE(read_answer(source.answers, target));
     EXPECT_EQ(target, 3);
-    ASSERT_TRUE(read_answer(source.state, target));
+    ASSERT_TRUE(read_answer(source.answers, target));
     EXPECT_EQ(target, 4);
-    EXPECT_FALSE(read_answer(source.state, target));
+    EXPECT_FALSE(read_answer(source.answers, target));
     EXPECT_EQ(target, 4);
-    EXPECT_FALSE(read_answer(source.state, target));
+    EXPECT_FALSE(read_answer(source.answers, target));
 }
 
 struct ConsoleLineCase {
@@ -244,14 +241,12 @@ TEST(ReadConsoleLine, KeepsTheFirst255CharactersAndDropsTheRest) {
     for (const ConsoleLineCase& c : cases) {
         InputBytes console_in(c.input);
         OutputText console_out;
-        RunState state;
-        state.console_in = console_in.stream();
-        state.console_out = console_out.stream();
-        ASSERT_TRUE(read_console_line(state));
-        EXPECT_EQ(std::string(state.line), c.first);
-        const bool more = read_console_line(state);
-        EXPECT_EQ(more ? std::string(state.line) : "<end>", c.second);
-        EXPECT_FALSE(read_console_line(state));
+        Console console(console_in.stream(), console_out.stream());
+        ASSERT_TRUE(read_console_line(console));
+        EXPECT_EQ(std::string(console.line), c.first);
+        const bool more = read_console_line(console);
+        EXPECT_EQ(more ? std::string(console.line) : "<end>", c.second);
+        EXPECT_FALSE(read_console_line(console));
     }
 }
 
@@ -260,26 +255,24 @@ TEST(ReadConsoleLine, KeepsTheFirst255CharactersAndDropsTheRest) {
 TEST(QuestionVisibility, ConsoleReadsFlushTheQuestionFirst) {
     InputBytes console_in("K\n12\n");
     OutputText console_out;
-    RunState state;
-    state.console_in = console_in.stream();
-    state.console_out = console_out.stream();
-    state.answer_stream = state.console_in;
+    Console console(console_in.stream(), console_out.stream());
+    AnswerSource answers(console);
 
-    std::fprintf(state.console_out, "first ? ");
-    ASSERT_TRUE(read_console_line(state));
+    console.print("first ? ");
+    ASSERT_TRUE(read_console_line(console));
     EXPECT_EQ(console_out.flushed_text(), "first ? ");
 
-    std::fprintf(state.console_out, "second ? ");
+    console.print("second ? ");
     std::int32_t target = 0;
-    ASSERT_TRUE(read_answer(state, target));
+    ASSERT_TRUE(read_answer(answers, target));
     EXPECT_EQ(console_out.flushed_text(), "first ? second ? ");
 }
 
 TEST(QuestionVisibility, BatchFileReadsDoNotFlush) {
-    AnswerSource source("12\n");
-    std::fprintf(source.state.console_out, "question ? ");
+    BatchAnswers source("12\n");
+    source.console.print("question ? ");
     std::int32_t target = 0;
-    ASSERT_TRUE(read_answer(source.state, target));
+    ASSERT_TRUE(read_answer(source.answers, target));
     EXPECT_EQ(source.console_out.flushed_text(), "");
     EXPECT_EQ(source.console_out.text(), "question ? ");
 }

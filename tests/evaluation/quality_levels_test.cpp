@@ -37,9 +37,9 @@ const PlanCase kPlans[] = {
 TEST(QualityLevels, PrintedLevelsOfKnownPlans) {
     for (const PlanCase& plan : kPlans) {
         SCOPED_TRACE("n=" + std::to_string(plan.n) + " ac=" + std::to_string(plan.ac));
-        EXPECT_EQ(printed(varnoke::AQL(plan.n, plan.ac, plan.yield_fraction, stdout)), plan.aql);
-        EXPECT_EQ(printed(varnoke::IQL(plan.n, plan.ac, stdout)), plan.iql);
-        EXPECT_EQ(printed(varnoke::UQL(plan.n, plan.ac, plan.yield_fraction, stdout)), plan.uql);
+        EXPECT_EQ(printed(varnoke::AQL(plan.n, plan.ac, plan.yield_fraction).value), plan.aql);
+        EXPECT_EQ(printed(varnoke::IQL(plan.n, plan.ac).value), plan.iql);
+        EXPECT_EQ(printed(varnoke::UQL(plan.n, plan.ac, plan.yield_fraction).value), plan.uql);
     }
 }
 
@@ -54,9 +54,9 @@ TEST(QualityLevels, InverseSideMatchesExactRoot) {
         for (std::int32_t n : sizes) {
             SCOPED_TRACE("n=" + std::to_string(n) + " yield=" + std::to_string(y));
             const double exact_aql = 100.0 * (1.0 - std::pow(y, 1.0 / n));
-            EXPECT_NEAR(varnoke::AQL(n, 0, y, stdout), exact_aql, 1e-4);
+            EXPECT_NEAR(varnoke::AQL(n, 0, y).value, exact_aql, 1e-4);
             const double exact_uql = 100.0 * std::pow(y, 1.0 / n);
-            EXPECT_NEAR(varnoke::UQL(n, n - 1, y, stdout), exact_uql, 1e-4);
+            EXPECT_NEAR(varnoke::UQL(n, n - 1, y).value, exact_uql, 1e-4);
         }
     }
 }
@@ -66,9 +66,9 @@ TEST(QualityLevels, InverseSideMatchesExactRoot) {
 TEST(QualityLevels, LevelsAreOrdered) {
     for (std::int32_t n = 1; n <= 60; ++n) {
         for (std::int32_t ac = 0; ac < n; ++ac) {
-            const double aql = varnoke::AQL(n, ac, 0.9, stdout);
-            const double iql = varnoke::IQL(n, ac, stdout);
-            const double uql = varnoke::UQL(n, ac, 0.9, stdout);
+            const double aql = varnoke::AQL(n, ac, 0.9).value;
+            const double iql = varnoke::IQL(n, ac).value;
+            const double uql = varnoke::UQL(n, ac, 0.9).value;
             ASSERT_LT(aql, iql) << "n=" << n << " ac=" << ac;
             ASSERT_LT(iql, uql) << "n=" << n << " ac=" << ac;
         }

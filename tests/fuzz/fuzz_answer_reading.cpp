@@ -11,7 +11,7 @@
 
 #include "dialogue/answer_reading.hpp"
 #include "dialogue/file_names.hpp"
-#include "dialogue/run_state.hpp"
+#include "dialogue/console.hpp"
 #include "fuzz_check.hpp"
 
 namespace {
@@ -96,7 +96,7 @@ void check_cut_base_name(const std::uint8_t* data, std::size_t size) {
     const bool is_default = std::strcmp(name, DEFAULT_BASE_NAME) == 0;
     FUZZ_CHECK(is_default || before.compare(0, length, name) == 0);
     // Room for the extension and the terminator is always left.
-    std::strcat(name, ".out");
+    std::strcat(name, REPORT_EXTENSION);
 }
 
 std::FILE* open_bytes(const std::string& bytes) {
@@ -106,47 +106,52 @@ std::FILE* open_bytes(const std::string& bytes) {
 }
 
 void check_line_reading(const std::string& bytes) {
-    RunState state;
     std::FILE* sink = std::fopen("/dev/null", "w");
-    state.console_out = sink;
 
     // Console lines: at most 255 characters kept, one line per read.
-    state.console_in = open_bytes(bytes);
-    std::size_t lines = 0;
-    while (read_console_line(state)) {
-        FUZZ_CHECK(std::strlen(state.line) < sizeof state.line);
-        FUZZ_CHECK(std::strchr(state.line, '\n') == nullptr);
-        FUZZ_CHECK(++lines <= bytes.size());
+    {
+        Console console(open_bytes(bytes), sink);
+        std::size_t lines = 0;
+        while (read_console_line(console)) {
+            FUZZ_CHECK(std::strlen(console.line) < sizeof console.line);
+            FUZZ_CHECK(std::strchr(console.line, '\n') == nullptr);
+            FUZZ_CHECK(++lines <= bytes.size());
+        }
+        std::fclose(console.in);
     }
-    std::fclose(state.console_in);
 
     // Answer lines with the four conversions in the order of a plan: at most
     // 79 characters each, and every read takes at least one byte.
-    state.console_in = open_bytes(bytes);
-    state.answer_stream = state.console_in;
-    std::size_t reads = 0;
-    char word[NAME_BUFFER_SIZE] = {};
-    for (bool more = true; more; ++reads) {
-        FUZZ_CHECK(reads <= bytes.size());
-        switch (reads % 4) {
-            case 0:
-                more = read_answer(state, state.n);
-                break;
-            case 1:
-                more = read_answer(state, state.yield_fraction);
-                break;
-            case 2:
-                more = read_answer(state, std::span<char>(word));
-                break;
-            default:
-                more = read_answer(state, state.reply);
-                break;
+    {
+        Console console(open_bytes(bytes), sink);
+        AnswerSource answers(console);
+        std::size_t reads = 0;
+        std::int32_t n = 0;
+        double yield_fraction = 0.0;
+        char reply = '\0';
+        char word[NAME_BUFFER_SIZE] = {};
+        for (bool more = true; more; ++reads) {
+            FUZZ_CHECK(reads <= bytes.size());
+            switch (reads % 4) {
+                case 0:
+                    more = read_answer(answers, n);
+                    break;
+                case 1:
+                    more = read_answer(answers, yield_fraction);
+                    break;
+                case 2:
+                    more = read_answer(answers, std::span<char>(word));
+                    break;
+                default:
+                    more = read_answer(answers, reply);
+                    break;
+            }
+            FUZZ_CHECK(std::strlen(answers.line) <= static_cast<std::size_t>(ANSWER_LINE_MAX));
+            FUZZ_CHECK(std::strlen(word) < sizeof word);
         }
-        FUZZ_CHECK(std::strlen(state.line) <= static_cast<std::size_t>(ANSWER_LINE_MAX));
-        FUZZ_CHECK(std::strlen(word) < sizeof word);
+        FUZZ_CHECK(yield_fraction == yield_fraction);
+        std::fclose(console.in);
     }
-    FUZZ_CHECK(state.yield_fraction == state.yield_fraction);
-    std::fclose(state.console_in);
     std::fclose(sink);
 }
 

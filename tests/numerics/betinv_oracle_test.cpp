@@ -22,11 +22,10 @@ long double exact_root(double p, double a, double b) {
 }
 
 // BETAI for one (a, b) that counts its evaluations and keeps the smallest and
-// largest point it was given; its messages go to a discarded stream.
+// largest point it was given.
 struct CheckedBetai {
     double a;
     double b;
-    std::FILE* messages;
     int evaluations = 0;
     double lowest = 1.0;
     double highest = 0.0;
@@ -34,21 +33,15 @@ struct CheckedBetai {
         ++evaluations;
         lowest = std::fmin(lowest, x);
         highest = std::fmax(highest, x);
-        return BETAI(a, b, x, messages);
+        return BETAI(a, b, x).value;
     }
 };
 
 class BetinvOracle : public ::testing::TestWithParam<double> {
 protected:
-    void SetUp() override {
-        sink_ = std::fopen("/dev/null", "w");
-        ASSERT_NE(sink_, nullptr);
-    }
-    void TearDown() override { std::fclose(sink_); }
-
     // Inverts at (p, a, b) and checks the result, the points and the effort.
     void check(double p, double a, double b, long double tolerance) {
-        CheckedBetai cdf{a, b, sink_};
+        CheckedBetai cdf{a, b};
         const double x = BETINV(p, a, b, cdf);
         const long double root = exact_root(p, a, b);
         ASSERT_GE(x, 0.0) << "p = " << p << ", a = " << a << ", b = " << b;
@@ -60,8 +53,6 @@ protected:
         ASSERT_GE(cdf.lowest, 0.0) << "p = " << p << ", a = " << a << ", b = " << b;
         ASSERT_LE(cdf.highest, 1.0) << "p = " << p << ", a = " << a << ", b = " << b;
     }
-
-    std::FILE* sink_ = nullptr;
 };
 
 // Every shape of a plan with up to 300 units: the result is close to exact.
@@ -82,7 +73,7 @@ TEST_P(BetinvOracle, WithinTheBisectionBracketForLargeShapes) {
     for (const double s : {1000.0, 2001.0, 5000.0, 10001.0, 20000.0, 50001.0, 100001.0}) {
         for (const double a : {2.0, 3.0, 10.0, std::floor(s * 0.01), std::floor(s * 0.5),
                                std::floor(s * 0.99), s - 10.0, s - 2.0, s - 1.0}) {
-            check(p, a, s - a, 0.00078125L);
+            check(p, a, s - a, BETINV_BRACKET_WIDTH);
             if (HasFatalFailure()) return;
         }
     }

@@ -8,14 +8,12 @@
 #include <limits>
 #include <vector>
 
-#include "support/memory_streams.hpp"
 #include "numerics/betai.hpp"
 #include "numerics/normq.hpp"
+#include "textbook_betai.hpp"
 
 namespace varnoke {
 namespace {
-
-using varnoke::testing::OutputText;
 
 // BETAI for one (a, b), recording every point at which it is evaluated.
 struct RecordingBetai {
@@ -24,7 +22,7 @@ struct RecordingBetai {
     std::vector<double> points{};
     double operator()(double x) {
         points.push_back(x);
-        return BETAI(a, b, x);
+        return BETAI(a, b, x).value;
     }
 };
 
@@ -91,8 +89,8 @@ TEST(Betinv, SearchStepsOneSubtractionAtATime) {
         x = x - 0.05;
         EXPECT_EQ(cdf.points[k], x) << "search point " << k;
     }
-    EXPECT_LT(BETAI(4, 7, cdf.points[5]), 0.99);
-    EXPECT_GT(BETAI(4, 7, cdf.points[4]), 0.99);
+    EXPECT_LT(BETAI(4, 7, cdf.points[5]).value, 0.99);
+    EXPECT_GT(BETAI(4, 7, cdf.points[4]).value, 0.99);
     // The first midpoint halves the bracket [0.70, 0.75].
     EXPECT_EQ(cdf.points[6], (cdf.points[4] + cdf.points[5]) * 0.5);
 }
@@ -205,31 +203,38 @@ TEST(Betinv, OutsideItsDomainReturnsNaNWithoutEvaluating) {
         RecordingBetai cdf{c.a, c.b};
         EXPECT_TRUE(std::isnan(BETINV(c.p, c.a, c.b, cdf))) << "p = " << c.p << ", a = " << c.a;
         EXPECT_TRUE(cdf.points.empty()) << "p = " << c.p << ", a = " << c.a;
-        OutputText messages;
-        EXPECT_TRUE(std::isnan(BETINV(c.p, c.a, c.b, messages.stream())));
-        EXPECT_EQ(messages.text(), "");
+        const NumericsResult program = BETINV(c.p, c.a, c.b);
+        EXPECT_TRUE(std::isnan(program.value));
+        EXPECT_TRUE(program.status.quiet());
     }
 }
 
-TEST(Betinv, PassesBetaiMessagesThrough) {
-    OutputText quiet;
-    BETINV(0.95, 990, 11, quiet.stream());
-    EXPECT_EQ(quiet.text(), "");
+TEST(Betinv, ReturnsTheMessagesOfAllItsEvaluations) {
+    EXPECT_TRUE(BETINV(0.95, 990, 11).status.quiet());
 
-    // Near the median of a huge, balanced shape the fraction hits its limit.
-    OutputText loud;
-    const double x = BETINV(0.5, 50000, 50000, loud.stream());
-    EXPECT_NE(loud.text().find("a or b too big, or ITMAX too small in BETACF."), std::string::npos);
-    EXPECT_NEAR(x, 0.5, 0.00078125);
+    // Near the median of a huge, balanced shape the fraction hits its limit at
+    // every point close enough to the median; the count is that of the
+    // textbook evaluations along the same path.
+    int expected_hits = 0;
+    BETINV(0.5, 50000, 50000, [&](double x) {
+        const testing::TextbookBetai r = testing::textbook_betai(50000, 50000, x);
+        if (r.iteration_limit) ++expected_hits;
+        return r.value;
+    });
+    const NumericsResult loud = BETINV(0.5, 50000, 50000);
+    EXPECT_GT(expected_hits, 0);
+    EXPECT_EQ(loud.status, (NumericsStatus{expected_hits, 0}));
+    EXPECT_NEAR(loud.value, 0.5, BETINV_BRACKET_WIDTH);
 }
 
-TEST(Betinv, ProgramChoiceEqualsInversionOfBetaiBitForBit) {
+TEST(Betinv, ProgramInverseEqualsInversionOfTheTextbookBetaiBitForBit) {
     for (const double p : {0.0, 0.01, 0.05, 0.5, 0.75, 0.9, 0.95, 0.99, 1.0}) {
         for (int a = 2; a <= 120; a += 3) {
             for (int b = 1; b <= 120; b += 4) {
-                const double via_betai = BETINV(p, a, b, [&](double x) { return BETAI(a, b, x); });
-                ASSERT_EQ(std::bit_cast<std::uint64_t>(BETINV(p, a, b)),
-                          std::bit_cast<std::uint64_t>(via_betai))
+                const double via_textbook =
+                    BETINV(p, a, b, [&](double x) { return testing::textbook_betai(a, b, x).value; });
+                ASSERT_EQ(std::bit_cast<std::uint64_t>(BETINV(p, a, b).value),
+                          std::bit_cast<std::uint64_t>(via_textbook))
                     << "p = " << p << ", a = " << a << ", b = " << b;
             }
         }

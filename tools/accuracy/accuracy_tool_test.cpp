@@ -91,11 +91,10 @@ TEST(PrintedValue, ComparesWithTheCorrectlyRoundedExactValue) {
 // The plan n = 50000, ac = 24999 makes the continued fraction give up; the
 // messages are counted and the level is still returned.
 TEST(ProgramLevels, CountsTheIterationLimitMessages) {
-    ProgramLevels program;
-    const ProgramLevel quiet = program.compute(Level::IQL, 50, 2, 0.95);
+    const ProgramLevel quiet = program_level(Level::IQL, 50, 2, 0.95);
     EXPECT_EQ(quiet.iteration_limit_messages, 0);
     EXPECT_EQ(printed(quiet.percent), "  5.312");
-    const ProgramLevel loud = program.compute(Level::IQL, 100000, 49999, 0.95);
+    const ProgramLevel loud = program_level(Level::IQL, 100000, 49999, 0.95);
     EXPECT_GT(loud.iteration_limit_messages, 0);
     EXPECT_EQ(loud.bad_x_messages, 0);
     EXPECT_NEAR(loud.percent, 50.0, 0.1);

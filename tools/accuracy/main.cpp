@@ -28,8 +28,8 @@ struct Computed {
     double second_opinion;
 };
 
-Computed compute(ProgramLevels& program, Level level, const Plan& plan, double yield_fraction) {
-    return {program.compute(level, plan.n, plan.ac, yield_fraction),
+Computed compute(Level level, const Plan& plan, double yield_fraction) {
+    return {program_level(level, plan.n, plan.ac, yield_fraction),
             exact_level(level, plan.n, plan.ac, yield_fraction),
             double_precision_level(level, plan.n, plan.ac, yield_fraction)};
 }
@@ -45,15 +45,15 @@ void add(AccuracyTally& tally, const Plan& plan, int yield_index, Level level, c
 
 // The IQL does not depend on the yield fraction: it is computed once per plan
 // and counted with every yield fraction, as each plan block prints it.
-void check_plans(const std::vector<Plan>& plans, ProgramLevels& program, AccuracyTally& tally) {
+void check_plans(const std::vector<Plan>& plans, AccuracyTally& tally) {
     std::size_t done = 0;
     for (const Plan& plan : plans) {
-        const Computed iql = compute(program, Level::IQL, plan, 0.5);
+        const Computed iql = compute(Level::IQL, plan, 0.5);
         for (int y = 0; y < YIELD_COUNT; ++y) {
             const double yield_fraction = YIELD_FRACTIONS[y];
-            add(tally, plan, y, Level::AQL, compute(program, Level::AQL, plan, yield_fraction));
+            add(tally, plan, y, Level::AQL, compute(Level::AQL, plan, yield_fraction));
             add(tally, plan, y, Level::IQL, iql);
-            add(tally, plan, y, Level::UQL, compute(program, Level::UQL, plan, yield_fraction));
+            add(tally, plan, y, Level::UQL, compute(Level::UQL, plan, yield_fraction));
         }
         if (++done % 5000 == 0) std::fprintf(stderr, "\r%zu of %zu plans", done, plans.size());
     }
@@ -93,10 +93,9 @@ int main(int argc, char** argv) {
         if (i == 0 || sample[i].n != sample[i - 1].n) ++sample_sizes;
     }
 
-    ProgramLevels program;
     AccuracyTally tally;
-    check_plans(every_plan, program, tally);
-    check_plans(sample, program, tally);
+    check_plans(every_plan, tally);
+    check_plans(sample, tally);
 
     const ReportContext context{EVERY_PLAN_UP_TO, every_plan.size(), SAMPLE_UP_TO, sample.size(),
                                 sample_sizes};

@@ -4,12 +4,11 @@
 #include <cstdint>
 #include <vector>
 
+#include "numerics/plan.hpp"
+
 namespace varnoke::accuracy {
 
-struct Plan {
-    std::int32_t n;
-    std::int32_t ac;
-};
+using varnoke::Plan;
 
 // The yield fractions checked, as the program reads them from an answer.
 inline constexpr double YIELD_FRACTIONS[] = {0.75, 0.90, 0.95, 0.99};

@@ -1,59 +1,23 @@
 #include "program_levels.hpp"
 
-#include <stdio.h>  // open_memstream
-
-#include <cstdlib>
-#include <stdexcept>
-
 #include "numerics/quality_levels.hpp"
 
 namespace varnoke::accuracy {
 
-namespace {
-
-int occurrences(const std::string& text, const char* what) {
-    const std::string needle(what);
-    int count = 0;
-    for (std::size_t at = text.find(needle); at != std::string::npos;
-         at = text.find(needle, at + needle.size())) {
-        ++count;
-    }
-    return count;
-}
-
-}  // namespace
-
-ProgramLevels::ProgramLevels() : stream_(open_memstream(&buffer_, &size_)) {
-    if (stream_ == nullptr) throw std::runtime_error("cannot open a memory stream for the messages");
-}
-
-ProgramLevels::~ProgramLevels() {
-    std::fclose(stream_);
-    std::free(buffer_);
-}
-
-std::string ProgramLevels::new_messages() {
-    std::fflush(stream_);
-    std::string text(buffer_ + read_, size_ - read_);
-    read_ = size_;
-    return text;
-}
-
-ProgramLevel ProgramLevels::compute(Level level, std::int32_t n, std::int32_t ac, double yield_fraction) {
-    double percent = 0.0;
+ProgramLevel program_level(Level level, std::int32_t n, std::int32_t ac, double yield_fraction) {
+    NumericsResult result;
     switch (level) {
         case Level::AQL:
-            percent = AQL(n, ac, yield_fraction, stream_);
+            result = AQL(n, ac, yield_fraction);
             break;
         case Level::IQL:
-            percent = IQL(n, ac, stream_);
+            result = IQL(n, ac);
             break;
         case Level::UQL:
-            percent = UQL(n, ac, yield_fraction, stream_);
+            result = UQL(n, ac, yield_fraction);
             break;
     }
-    const std::string messages = new_messages();
-    return {percent, occurrences(messages, ITERATION_LIMIT_MESSAGE), occurrences(messages, BAD_X_MESSAGE)};
+    return {result.value, result.status.iteration_limit_hits, result.status.bad_x_arguments};
 }
 
 }  // namespace varnoke::accuracy

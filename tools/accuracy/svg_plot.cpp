@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "numerics/betinv.hpp"
 #include "printed_value.hpp"
 
 namespace varnoke::accuracy {
@@ -17,8 +18,8 @@ constexpr double TOP = 50.0;
 constexpr double BOTTOM = 70.0;
 // An error of exactly zero has no logarithm; it is drawn at this floor.
 constexpr double ZERO_FLOOR = 1e-17;
-// After its six bisections the beta inverse is within 0.05 / 64 of the root.
-constexpr double BISECTION_BOUND_POINTS = 100.0 * 0.05 / 64.0;
+// After its bisections the beta inverse is within its bracket width of the root.
+constexpr double BISECTION_BOUND_POINTS = 100.0 * BETINV_BRACKET_WIDTH;
 
 struct Axes {
     double x_lo_decade;

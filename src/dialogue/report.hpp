@@ -1,0 +1,38 @@
+// The report file: a copy of every plan's echo and result lines. A run
+// without one (no name could be opened) skips every write meant for it.
+#pragma once
+
+#include <cstdio>
+
+#include "dialogue/file_names.hpp"
+
+namespace varnoke {
+
+class Report {
+public:
+    Report() = default;
+    ~Report() { close(); }
+    Report(const Report&) = delete;
+    Report& operator=(const Report&) = delete;
+
+    // Opens `name` for writing, which creates the file or empties it; false
+    // when it cannot be opened (the report then stays without a file).
+    bool open(const char* name);
+    bool is_open() const { return file_ != nullptr; }
+    // The name of the file opened last (of the one tried last, when none is open).
+    const char* name() const { return name_; }
+
+    void write(const char* text) {
+        if (file_ != nullptr) std::fputs(text, file_);
+    }
+
+    // Writes out what is buffered and closes the file; false when any of the
+    // report was lost. True when there is no file.
+    bool close();
+
+private:
+    std::FILE* file_ = nullptr;
+    char name_[NAME_BUFFER_SIZE] = {};
+};
+
+}  // namespace varnoke
