@@ -25,7 +25,7 @@ Judgement judge(const NamedPlan& plan, const Model& model, const RiskPoints& ris
     j.at_uql = evaluate(plan.plan, model, risks.uql_percent);
     j.meets_aql = j.at_aql.point.pa >= 1.0 - risks.alpha;
     j.meets_uql = j.at_uql.point.pa <= risks.beta;
-    j.levels = exact_levels(plan.plan, model, risks.acceptance_yield(), risks.rejection_yield());
+    j.levels = plan_levels(plan.plan, model, risks.acceptance_yield(), risks.rejection_yield());
     const std::optional<double> y = varnoke_yield(risks);
     if (y && model.kind == ModelKind::binomial && plan.plan.stages.size() == 1 &&
         plan.plan.stages[0].n <= VARNOKE_MAX_COUNT) {

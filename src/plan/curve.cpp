@@ -57,7 +57,7 @@ CurveLevels curve_levels(const CurveRequest& request, NumericsNotes& notes) {
     double largest_uql = 0.0;
     for (const NamedPlan& plan : request.plans) {
         PlanLevels levels;
-        levels.exact = exact_levels(plan.plan, request.model, request.yield_fraction, request.yield_fraction);
+        levels.exact = plan_levels(plan.plan, request.model, request.yield_fraction, request.yield_fraction);
         if (is_single_binomial(plan, request.model)) {
             const Stage& stage = plan.plan.stages[0];
             levels.varnoke =

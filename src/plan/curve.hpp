@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "plan/exact_levels.hpp"
+#include "plan/plan_levels.hpp"
 #include "plan/percent_axis.hpp"
 #include "plan/plan_notation.hpp"
 #include "plan/population_model.hpp"

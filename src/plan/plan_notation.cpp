@@ -46,9 +46,11 @@ NamedPlan named(SamplingPlan plan) {
 
 NamedPlan plan_of_one_argument(const std::string& argument) {
     const std::vector<std::string_view> stage_texts = split(argument, '+');
-    SamplingPlan plan;
     for (const std::string_view stage_text : stage_texts) {
         if (stage_text.empty()) refuse(PARAMETER, argument, "a stage is empty (stages are joined by a single +)");
+    }
+    SamplingPlan plan;
+    for (const std::string_view stage_text : stage_texts) {
         const std::vector<std::string_view> parts = split(stage_text, '/');
         Stage stage;
         if (parts.size() == 2 && stage_texts.size() == 1) {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "plan/exact_levels.hpp"
+#include "plan/plan_levels.hpp"
 
 namespace varnoke::plan {
 
