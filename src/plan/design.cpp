@@ -40,22 +40,22 @@ DesignResult design(const DesignQuery& query, NumericsNotes& notes) {
     return result;
 }
 
-nlohmann::json design_document(const DesignQuery& query, const DesignResult& result) {
-    nlohmann::json document = nlohmann::json::object();
+nlohmann::ordered_json design_document(const DesignQuery& query, const DesignResult& result) {
+    nlohmann::ordered_json document = nlohmann::ordered_json::object();
     add_risk_json(document, query.model, query.risks);
     document["stages"] = query.stages;
     if (!result.plan) {
-        document["plans"] = nlohmann::json::array();
+        document["plans"] = nlohmann::ordered_json::array();
         document["refusal"] = result.refusal;
         return document;
     }
-    document["plans"] = nlohmann::json::array({judged_plan_json(*result.plan, result.judgement)});
+    document["plans"] = nlohmann::ordered_json::array({judged_plan_json(*result.plan, result.judgement)});
     document["pa_at_aql"] = result.judgement.at_aql.point.pa;
     document["pa_at_uql"] = result.judgement.at_uql.point.pa;
     return document;
 }
 
-nlohmann::json design_document(const DesignQuery& query, NumericsNotes& notes) {
+nlohmann::ordered_json design_document(const DesignQuery& query, NumericsNotes& notes) {
     return design_document(query, design(query, notes));
 }
 
