@@ -1,6 +1,6 @@
 #include "plan/design.hpp"
 
-#include "plan/design_search.hpp"
+#include "numerics/plan_search.hpp"
 #include "plan/value_text.hpp"
 
 namespace varnoke::plan {
@@ -22,20 +22,21 @@ Checked<DesignQuery> check_design(const DesignInput& input) {
 }
 
 DesignResult design(const DesignQuery& query, NumericsNotes& notes) {
-    DesignSpec spec;
-    spec.p1 = query.risks.aql_percent / 100.0;
-    spec.p2 = query.risks.uql_percent / 100.0;
-    spec.alpha = query.risks.alpha;
-    spec.beta = query.risks.beta;
-    spec.model = query.model;
-    spec.stages = query.stages;
-    DesignOutcome outcome = find_design(spec);
+    varnoke::DesignRequest request;
+    request.p1 = query.risks.aql_percent / 100.0;
+    request.p2 = query.risks.uql_percent / 100.0;
+    request.alpha = query.risks.alpha;
+    request.beta = query.risks.beta;
+    request.model = query.model;
+    request.stages = query.stages;
+    const varnoke::Design found = design_plan(request);
     DesignResult result;
-    if (!outcome.plan) {
-        result.refusal = outcome.refusal;
+    if (found.status != DesignStatus::found) {
+        result.refusal = design_refusal(found.status);
         return result;
     }
-    result.plan = NamedPlan{*outcome.plan, plan_label(*outcome.plan)};
+    const SamplingPlan& plan = found.plan;
+    result.plan = NamedPlan{plan, plan_label(plan)};
     result.judgement = judge(*result.plan, query.model, query.risks, notes);
     return result;
 }

@@ -257,18 +257,53 @@ TEST(Assess, StatusZeroWhenBothPointsAreMetAndThreeWhenNot) {
     }
 }
 
-TEST(Design, PrintsThePlanItsProbabilitiesAndLevels) {
-    const Outcome r = run({"design", "--aql", "5", "--uql", "15", "--alpha", "0.05", "--beta", "0.10"});
-    ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_NE(r.out.find("Smallest plan: n=77, ac=7 (rejection number re = 8)\n"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("5.000 %: 0.961"), std::string::npos) << r.out;
-    const nlohmann::json d = nlohmann::json::parse(
-        run({"design", "--aql", "5", "--uql", "15", "--alpha", "0.05", "--beta", "0.10", "--json"}).out);
-    EXPECT_EQ(d["plans"][0]["stages"], nlohmann::json::parse(R"([{"n":77,"ac":7,"re":8}])"));
-    EXPECT_NEAR(d["pa_at_aql"].get<double>(), 0.9615, 5e-5);
-    EXPECT_NEAR(d["pa_at_uql"].get<double>(), 0.0925, 5e-5);
-    EXPECT_EQ(d["alpha"], 0.05);
-    EXPECT_TRUE(d["yield"].is_null());
+// Published designs at 5 % / 0.95 against 15 % / 0.10 under the three models.
+TEST(Design, ReproducesPublishedPlansInTextAndJson) {
+    const struct {
+        std::vector<std::string> model;
+        const char* text;
+        const char* stages;
+        double pa_at_aql, pa_at_uql;
+    } cases[] = {
+        {{}, "Smallest plan: n=77, ac=7 (rejection number re = 8)\n", R"([{"n":77,"ac":7,"re":8}])", 0.9615, 0.0925},
+        {{"--lot", "1000"}, "Smallest plan: n=67, ac=6 (rejection number re = 7)\n", R"([{"n":67,"ac":6,"re":7}])",
+         0.9564, 0.0994},
+        {{"--poisson"}, "Smallest plan: n=79, ac=7 (rejection number re = 8)\n", R"([{"n":79,"ac":7,"re":8}])",
+         0.9518, 0.0963},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = {"design", "--aql", "5", "--uql", "15", "--alpha", "0.05", "--beta", "0.10"};
+        args.insert(args.end(), c.model.begin(), c.model.end());
+        SCOPED_TRACE(joined(args));
+        const Outcome text = run(args);
+        ASSERT_EQ(text.status, 0) << text.err;
+        EXPECT_NE(text.out.find(c.text), std::string::npos) << text.out;
+        args.push_back("--json");
+        const nlohmann::json d = nlohmann::json::parse(run(args).out);
+        EXPECT_EQ(d["plans"][0]["stages"], nlohmann::json::parse(c.stages));
+        EXPECT_NEAR(d["pa_at_aql"].get<double>(), c.pa_at_aql, 5e-5);
+        EXPECT_NEAR(d["pa_at_uql"].get<double>(), c.pa_at_uql, 5e-5);
+        EXPECT_EQ(d["alpha"], 0.05);
+        EXPECT_TRUE(d["yield"].is_null());
+    }
+}
+
+TEST(Design, DoublePlansAndRefusals) {
+    const Outcome twice = run({"design", "--aql", "5", "--uql", "15", "--beta", "0.1", "--stages", "2", "--json"});
+    ASSERT_EQ(twice.status, 0) << twice.err;
+    const nlohmann::json d = nlohmann::json::parse(twice.out);
+    const nlohmann::json& stages = d["plans"][0]["stages"];
+    ASSERT_EQ(stages.size(), 2u);
+    EXPECT_EQ(stages[0]["n"], stages[1]["n"]);
+    EXPECT_GE(d["pa_at_aql"].get<double>(), 0.95);
+    EXPECT_LE(d["pa_at_uql"].get<double>(), 0.1);
+    EXPECT_TRUE(d["plans"][0]["points"][0].contains("asn"));
+
+    const Outcome refused = run({"design", "--aql", "5", "--uql", "6", "--lot", "10"});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.out, "");
+    EXPECT_TRUE(refused.err.starts_with("varnoke-plan: the lot is too small")) << refused.err;
+    EXPECT_EQ(lines_of(refused.err).size(), 1u);
 }
 
 }  // namespace
