@@ -44,7 +44,7 @@ int run_command_line(int argc, const char* const* argv, TextOutput& out, std::FI
         "See varnoke-plan(1).");
 
     const std::vector<Subcommand> subcommands = {register_curve(app), register_assess(app),
-                                                 register_design(app)};
+                                                 register_design(app), register_standard(app)};
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
