@@ -29,8 +29,9 @@ public:
     // 0 <= n <= lot, lot <= MAX_LOT.
     static StageCount hypergeometric(std::int64_t lot, std::int64_t defectives, std::int64_t n);
 
-    // Boost's hypergeometric distribution counts in unsigned int and forms
-    // n + D - N in int: lots are held below 2^30.
+    // The largest lot: the range over which the lot's probabilities are
+    // tested (a lot of 10^9 in the tests and benchmarks), and within the
+    // unsigned counts of Boost's hypergeometric distribution, the oracle.
     static constexpr std::int64_t MAX_LOT = std::int64_t{1} << 30;
 
     double pdf(std::int64_t k) const;   // P(X = k)
