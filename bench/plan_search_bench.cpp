@@ -2,7 +2,9 @@
 // designs to the slowest requests found: very close points (samples of
 // millions), tiny risks, large lots, and double plans, whose search grows
 // with the square of the acceptance numbers and, in a lot, pays for every
-// second-stage distribution.
+// second-stage distribution. The double plan for 1 % against 1.05 % (first
+// samples of some 230,000 units, acceptance numbers in the thousands) is out
+// of reach: it had not finished after 280 s, so it is not run here.
 #include <benchmark/benchmark.h>
 
 #include <boost/math/distributions/hypergeometric.hpp>
@@ -85,10 +87,6 @@ void BM_DoubleLotOfTenThousand(benchmark::State& s) {
 void BM_DoubleLotOfAHundredThousand(benchmark::State& s) {
     run(s, {.p1 = 0.01, .p2 = 0.015, .alpha = 0.05, .beta = 0.10, .model = lot(100000), .stages = 2});
 }
-// 230 000 units or so per stage: the slowest request found, minutes.
-void BM_DoubleOnePercentAgainst1_05(benchmark::State& s) {
-    run(s, {.p1 = 0.01, .p2 = 0.0105, .alpha = 0.05, .beta = 0.10, .stages = 2});
-}
 
 // The levels of a large plan and of a double plan in a lot.
 void BM_LevelsLargeSingle(benchmark::State& s) {
@@ -135,7 +133,5 @@ BENCHMARK(BM_DoublePoissonOnePercentAgainst1_25)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DoubleTextbookLot)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DoubleLotOfTenThousand)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DoubleLotOfAHundredThousand)->Unit(benchmark::kMillisecond);
-// Minutes: run by name (--benchmark_filter=DoubleOnePercentAgainst1_05).
-BENCHMARK(BM_DoubleOnePercentAgainst1_05)->Unit(benchmark::kSecond)->Iterations(1);
 BENCHMARK(BM_LevelsLargeSingle)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LevelsDoubleInLot)->Unit(benchmark::kMillisecond);
