@@ -76,4 +76,25 @@ std::int64_t first_where(std::int64_t from, std::int64_t limit, Condition holds,
     return high;
 }
 
+// Whether the most powerful test on n units, accepting below c, at c with
+// probability g, meets both points. It is taken leniently (by 1e-9) because
+// it only bounds the search from below.
+inline bool neyman_pearson_meets(const DesignPoints& points, std::int64_t n, double alpha, double beta) {
+    const StageCount at_p1 = points.first(0, n);
+    const StageCount at_p2 = points.first(1, n);
+    const double least = 1.0 - alpha;
+    const std::int64_t c =
+        first_where(0, at_p1.most(), [&](std::int64_t k) { return at_p1.cdf(k) >= least; });
+    const double mass = at_p1.pdf(c);
+    const double g = mass > 0.0 ? (least - at_p1.cdf(c - 1)) / mass : 0.0;
+    return at_p2.cdf(c - 1) + g * at_p2.pdf(c) <= beta + 1e-9;
+}
+
+// The smallest sample on which the most powerful test meets both points: no
+// plan of one or more stages with a smaller total sample meets them.
+inline std::int64_t smallest_most_powerful_sample(const DesignPoints& points, double alpha, double beta) {
+    return first_where(1, points.largest_sample(),
+                       [&](std::int64_t n) { return neyman_pearson_meets(points, n, alpha, beta); });
+}
+
 }  // namespace varnoke

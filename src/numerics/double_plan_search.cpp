@@ -14,20 +14,6 @@ namespace {
 
 constexpr double unset = -1.0;
 
-// Whether the most powerful test on n units, accepting below c, at c with
-// probability g, meets both points. It is taken leniently (by 1e-9) because
-// it only bounds the search from below.
-bool neyman_pearson_meets(const DesignPoints& points, std::int64_t n, double alpha, double beta) {
-    const StageCount at_p1 = points.first(0, n);
-    const StageCount at_p2 = points.first(1, n);
-    const double least = 1.0 - alpha;
-    const std::int64_t c =
-        first_where(0, at_p1.most(), [&](std::int64_t k) { return at_p1.cdf(k) >= least; });
-    const double mass = at_p1.pdf(c);
-    const double g = mass > 0.0 ? (least - at_p1.cdf(c - 1)) / mass : 0.0;
-    return at_p2.cdf(c - 1) + g * at_p2.pdf(c) <= beta + 1e-9;
-}
-
 // Probabilities of the stage counts of a double plan (m, m) at one point,
 // computed when first asked for.
 class DoubleTables {
@@ -80,8 +66,7 @@ private:
 Design search_double_plan(const DesignPoints& points, double alpha, double beta) {
     const double least_at_p1 = 1.0 - alpha;
     const std::int64_t limit = points.largest_sample();
-    const std::int64_t most_powerful =
-        first_where(1, limit, [&](std::int64_t n) { return neyman_pearson_meets(points, n, alpha, beta); });
+    const std::int64_t most_powerful = smallest_most_powerful_sample(points, alpha, beta);
     for (std::int64_t m = std::max<std::int64_t>(1, (most_powerful + 1) / 2); 2 * m <= limit; ++m) {
         DoubleTables at_p1(points, 0, m), at_p2(points, 1, m);
         // re1 - 1 may not exceed the largest c with P(X1 + X2 <= c | p2) <= beta.

@@ -23,9 +23,11 @@
 // D. C. Montgomery, Introduction to Statistical Quality Control, ch. 15
 // (double sampling), and I. W. Burr's tabulation of multiple plans.
 //
-// Accuracy (tests/numerics/operating_characteristic_test.cpp): equal to
-// Boost's cdf for single plans; within 1e-15 absolute of an enumeration of
-// every outcome in long double for double and triple plans.
+// Accuracy (tests/numerics/operating_characteristic_test.cpp): single
+// binomial and Poisson plans equal Boost's cdf and its complement; double to
+// four-stage plans agree with an enumeration of every outcome in long double
+// within 2e-15 measured (the tests hold them to 1e-12), for the acceptance
+// and rejection probabilities, E[count; accepted] and the ASN alike.
 #include "numerics/operating_characteristic.hpp"
 
 #include <algorithm>

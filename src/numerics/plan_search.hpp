@@ -33,6 +33,12 @@
 // is the smallest ac2 >= re1 - 1 that meets p1, because Pa grows with ac2.
 // The stage counts' probabilities of each m are tabled once per point.
 //
+// Cost (bench/plan_search_bench.cpp): single plans in milliseconds up to
+// samples of millions (1 % against 1.01 %: n = 8,518,555 in 3.5 ms); double
+// plans in milliseconds for first samples of a few thousand, 0.8 s at 7,684
+// (Poisson, 1 % against 1.25 %), and out of reach at some 230,000 (1 %
+// against 1.05 %), where the pairs (ac1, re1) run into the millions.
+//
 // Accuracy: decisions compare Boost's probabilities (long double inside) to
 // the risks, so a plan is refused or taken correctly unless its Pa lies
 // within about 1e-15 of 1 - alpha or beta. The reported Pa are those of

@@ -11,10 +11,19 @@ namespace varnoke {
 Design search_single_plan(const DesignPoints& points, double alpha, double beta) {
     const double least_at_p1 = 1.0 - alpha;
     const std::int64_t limit = points.largest_sample();
-    std::int64_t meets_p2_from = 1;  // nmin of the previous ac
-    std::int64_t fails_p1_from = 1;  // nmax + 1 of the previous ac
+    // No plan has n below n*, the smallest sample of the most powerful
+    // test, so none has an ac below the smallest one that meets p1 at n*
+    // (a plan (n, ac) that meets p1 meets it at n* <= n too): the search
+    // starts there, and the search of each bound at n*.
+    const std::int64_t n_star = smallest_most_powerful_sample(points, alpha, beta);
+    if (n_star > limit) return Design{DesignStatus::lot_too_small, {}, 0.0, 0.0, -1, -1};
+    const StageCount at_n_star = points.first(0, n_star);
+    const std::int64_t first_ac =
+        first_where(0, n_star - 1, [&](std::int64_t c) { return at_n_star.cdf(c) >= least_at_p1; });
+    std::int64_t meets_p2_from = n_star;  // nmin of the previous ac
+    std::int64_t fails_p1_from = n_star;  // nmax + 1 of the previous ac
     std::int64_t step_p2 = 1, step_p1 = 1;
-    for (std::int64_t ac = 0; ac < limit; ++ac) {
+    for (std::int64_t ac = first_ac; ac < limit; ++ac) {
         // n <= ac always accepts: it meets p1 and fails p2.
         const std::int64_t nmin = first_where(
             std::max(ac + 1, meets_p2_from), limit,

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <boost/math/distributions/binomial.hpp>
-#include <boost/math/distributions/hypergeometric.hpp>
 #include <boost/math/distributions/poisson.hpp>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 
@@ -14,11 +14,50 @@ namespace {
 
 using binomial_dist = boost::math::binomial_distribution<double, exact_policy>;
 using poisson_dist = boost::math::poisson_distribution<double, exact_policy>;
-using hypergeometric_dist = boost::math::hypergeometric_distribution<double, exact_policy>;
 
-hypergeometric_dist lot_dist(std::int64_t lot, std::int64_t defectives, std::int64_t n) {
-    return hypergeometric_dist(static_cast<unsigned>(defectives), static_cast<unsigned>(n),
-                               static_cast<unsigned>(lot));
+double binomial_pdf(std::int64_t k, std::int64_t n, double p) {
+    return boost::math::pdf(binomial_dist(static_cast<double>(n), p), static_cast<double>(k));
+}
+
+// P(X = x) for x inside the support, least < most, 0 < n < N. Boost's own
+// hypergeometric pdf factorises the binomial coefficients into primes for
+// lots of 171 to 104729 units, which takes milliseconds per value at 10^5
+// (bench/); this is the product of binomial probabilities of Loader's
+// method (also R's dhyper): with p = n / N,
+//   P(X = x) = b(x; D, p) b(n - x; N - D, p) / b(n; N, p),
+// each b Boost's binomial pdf, accurate to a few ulps. Tested against Boost's
+// hypergeometric pdf and cdf in tests/numerics/stage_count_test.cpp.
+double lot_pdf(std::int64_t x, std::int64_t lot, std::int64_t defectives, std::int64_t n) {
+    const double p = static_cast<double>(n) / static_cast<double>(lot);
+    return binomial_pdf(x, defectives, p) * binomial_pdf(n - x, lot - defectives, p) /
+           binomial_pdf(n, lot, p);
+}
+
+// The tail sum of Boost's hypergeometric cdf with lot_pdf for its first term:
+// from x towards the nearer end of the support, stopping when a term no
+// longer changes the sum. `lower`: P(X <= x), else P(X > x).
+double lot_tail(std::int64_t x, bool lower, std::int64_t lot, std::int64_t d, std::int64_t n,
+                std::int64_t least, std::int64_t most) {
+    using real = long double;
+    real sum = 0.0L;
+    if (lower) {
+        real term = lot_pdf(x, lot, d, n);
+        sum = term;
+        for (std::int64_t j = x; j > least && term > sum * std::numeric_limits<real>::epsilon(); --j) {
+            // P(j - 1) / P(j) = j (N - D - n + j) / ((n - j + 1) (D - j + 1))
+            term = term * real(j) * real(lot - d - n + j) / (real(n - j + 1) * real(d - j + 1));
+            sum += term;
+        }
+    } else {
+        real term = lot_pdf(x + 1, lot, d, n);
+        sum = term;
+        for (std::int64_t j = x + 1; j < most && term > sum * std::numeric_limits<real>::epsilon(); ++j) {
+            // P(j + 1) / P(j) = (n - j) (D - j) / ((j + 1) (N - D - n + j + 1))
+            term = term * real(n - j) * real(d - j) / (real(j + 1) * real(lot - d - n + j + 1));
+            sum += term;
+        }
+    }
+    return static_cast<double>(std::min(sum, 1.0L));
 }
 
 }  // namespace
@@ -62,7 +101,7 @@ double StageCount::pdf(std::int64_t k) const {
         case Kind::poisson:
             return boost::math::pdf(poisson_dist(p_), static_cast<double>(k));
         case Kind::hypergeometric:
-            return boost::math::pdf(lot_dist(lot_, defectives_, n_), static_cast<unsigned>(k));
+            return lot_pdf(k, lot_, defectives_, n_);
     }
     return 0.0;
 }
@@ -76,7 +115,8 @@ double StageCount::cdf(std::int64_t k) const {
         case Kind::poisson:
             return boost::math::cdf(poisson_dist(p_), static_cast<double>(k));
         case Kind::hypergeometric:
-            return boost::math::cdf(lot_dist(lot_, defectives_, n_), static_cast<unsigned>(k));
+            return below_mode(k) ? lot_tail(k, true, lot_, defectives_, n_, least_, most_)
+                                 : 1.0 - lot_tail(k, false, lot_, defectives_, n_, least_, most_);
     }
     return 0.0;
 }
@@ -91,10 +131,17 @@ double StageCount::ccdf(std::int64_t k) const {
         case Kind::poisson:
             return boost::math::cdf(boost::math::complement(poisson_dist(p_), static_cast<double>(k)));
         case Kind::hypergeometric:
-            return boost::math::cdf(
-                boost::math::complement(lot_dist(lot_, defectives_, n_), static_cast<unsigned>(k)));
+            return below_mode(k) ? 1.0 - lot_tail(k, true, lot_, defectives_, n_, least_, most_)
+                                 : lot_tail(k, false, lot_, defectives_, n_, least_, most_);
     }
     return 0.0;
+}
+
+bool StageCount::below_mode(std::int64_t k) const {
+    // Boost's choice of tail: floor((D + 1)(n + 1) / (N + 2)).
+    const double mode = std::floor(static_cast<double>(defectives_ + 1) * static_cast<double>(n_ + 1) /
+                                   static_cast<double>(lot_ + 2));
+    return static_cast<double>(k) < mode;
 }
 
 double StageCount::mean() const {

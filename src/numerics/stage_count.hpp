@@ -1,12 +1,17 @@
 // The number of nonconforming units (or nonconformities) found in one sample:
 // binomial, Poisson or hypergeometric, with the four quantities the operating
-// characteristic needs. All of them are Boost.Math's distributions under
-// exact_policy; this class only adds the degenerate cases Boost refuses
-// (a Poisson mean of 0, counts outside the support) and the partial mean.
+// characteristic needs. Binomial and Poisson are Boost.Math's distributions
+// under exact_policy. The hypergeometric probabilities are Boost's binomial
+// probabilities combined as in Loader's method, and its tails summed as
+// Boost sums them (stage_count.cpp says why). This class also adds the
+// degenerate cases Boost refuses (a Poisson mean of 0, counts outside the
+// support) and the partial mean.
 //
-// Accuracy: that of Boost.Math with long double promotion, a few ulps
-// relative for cdf and ccdf, each computed on its own side, so that a
-// probability near 1 keeps its small complement.
+// Accuracy: binomial and Poisson, that of Boost.Math with long double
+// promotion, a few ulps relative for cdf and ccdf, each computed from its own
+// side, so that a probability near 1 keeps its small complement.
+// Hypergeometric: within 1e-13 relative of Boost's own pdf and tails
+// (tests/numerics/stage_count_test.cpp).
 #pragma once
 
 #include <cstdint>
@@ -24,8 +29,9 @@ public:
     // 0 <= n <= lot, lot <= MAX_LOT.
     static StageCount hypergeometric(std::int64_t lot, std::int64_t defectives, std::int64_t n);
 
-    // Boost's hypergeometric distribution counts in unsigned int and forms
-    // n + D - N in int: lots are held below 2^30.
+    // The largest lot: the range over which the lot's probabilities are
+    // tested (a lot of 10^9 in the tests and benchmarks), and within the
+    // unsigned counts of Boost's hypergeometric distribution, the oracle.
     static constexpr std::int64_t MAX_LOT = std::int64_t{1} << 30;
 
     double pdf(std::int64_t k) const;   // P(X = k)
@@ -43,6 +49,8 @@ public:
     std::int64_t most() const { return most_; }  // INT64_MAX for Poisson
 
 private:
+    bool below_mode(std::int64_t k) const;  // hypergeometric: sum the lower tail
+
     enum class Kind { binomial, poisson, hypergeometric };
     Kind kind_ = Kind::binomial;
     std::int64_t n_ = 0;

@@ -73,7 +73,9 @@ TEST(SinglePlanOc, EqualsBoostHypergeometricCdf) {
         // Boost refuses counts outside the support [least, most].
         const std::int64_t least = std::max<std::int64_t>(0, c.n + c.d - c.lot), most = std::min(c.n, c.d);
         const double expected = c.ac >= most ? 1.0 : c.ac < least ? 0.0 : boost::math::cdf(h, unsigned(c.ac));
-        EXPECT_DOUBLE_EQ(op.pa, expected);
+        // The lot's probabilities are not Boost's own (stage_count.cpp), and
+        // Boost's are off by 1e-14 where exact values are known.
+        EXPECT_NEAR(op.pa, expected, 1e-13 * expected);
         EXPECT_NEAR(op.pa + op.pr, 1.0, 1e-15);
     }
 }
