@@ -39,6 +39,14 @@ std::vector<std::string_view> data_lines(std::string_view text) {
     return out;
 }
 
+// The quoted text is passed apart from the reason: "literal" + std::string
+// sets off a false -Wrestrict of g++ 12 at -O3.
+[[noreturn]] void malformed(std::string_view line, std::string_view quoted, std::string_view why) {
+    std::string message = "malformed table line \"";
+    message.append(line).append("\": \"").append(quoted).append("\" ").append(why);
+    throw std::runtime_error(message);
+}
+
 [[noreturn]] void malformed(std::string_view line, const std::string& why) {
     throw std::runtime_error("malformed table line \"" + std::string(line) + "\": " + why);
 }
@@ -47,13 +55,13 @@ std::int64_t whole_number(std::string_view text, std::string_view line) {
     std::int64_t value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc{} || end != text.data() + text.size() || value < 0)
-        malformed(line, "\"" + std::string(text) + "\" is not a whole number");
+        malformed(line, text, "is not a whole number");
     return value;
 }
 
 Criteria criteria(std::string_view text, std::string_view line) {
     const std::size_t slash = text.find('/');
-    if (slash == std::string_view::npos) malformed(line, "\"" + std::string(text) + "\" is not Ac/Re");
+    if (slash == std::string_view::npos) malformed(line, text, "is not Ac/Re");
     return {static_cast<int>(whole_number(text.substr(0, slash), line)),
             static_cast<int>(whole_number(text.substr(slash + 1), line))};
 }
