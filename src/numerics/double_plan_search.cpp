@@ -37,10 +37,12 @@ public:
                       [&] { return points_.second(j_, m_, x, m_).cdf(k); });
     }
 
-    double acceptance(std::int64_t ac1, std::int64_t re1, std::int64_t ac2) {
+    // `work` counts the terms summed, the unit of the search's work limit.
+    double acceptance(std::int64_t ac1, std::int64_t re1, std::int64_t ac2, std::int64_t& work) {
         double pa = first_cdf(ac1);
         for (std::int64_t x = ac1 + 1; x < re1; ++x)
             pa += first_pdf(x) * second_cdf(x, ac2 - x);
+        work += re1 - ac1;
         return pa;
     }
 
@@ -63,10 +65,11 @@ private:
 
 }  // namespace
 
-Design search_double_plan(const DesignPoints& points, double alpha, double beta) {
+Design search_double_plan(const DesignPoints& points, double alpha, double beta, std::int64_t work_limit) {
     const double least_at_p1 = 1.0 - alpha;
     const std::int64_t limit = points.largest_sample();
     const std::int64_t most_powerful = smallest_most_powerful_sample(points, alpha, beta);
+    std::int64_t work = 0;
     for (std::int64_t m = std::max<std::int64_t>(1, (most_powerful + 1) / 2); 2 * m <= limit; ++m) {
         DoubleTables at_p1(points, 0, m), at_p2(points, 1, m);
         // re1 - 1 may not exceed the largest c with P(X1 + X2 <= c | p2) <= beta.
@@ -75,14 +78,19 @@ Design search_double_plan(const DesignPoints& points, double alpha, double beta)
             first_where(0, 2 * m, [&](std::int64_t c) { return both_at_p2.cdf(c) > beta; });
         for (std::int64_t ac1 = 0; ac1 < m && at_p2.first_cdf(ac1) <= beta; ++ac1) {
             for (std::int64_t re1 = ac1 + 2; re1 <= re1_bound; ++re1) {
+                if (work > work_limit) {
+                    Design d;
+                    d.status = DesignStatus::search_too_large;
+                    return d;
+                }
                 const std::int64_t lowest_ac2 = std::max(re1 - 1, ac1);
                 const std::int64_t highest_ac2 = 2 * m - 1;
                 if (lowest_ac2 > highest_ac2) break;
-                if (at_p1.acceptance(ac1, re1, highest_ac2) < least_at_p1) continue;
+                if (at_p1.acceptance(ac1, re1, highest_ac2, work) < least_at_p1) continue;
                 const std::int64_t ac2 = first_where(lowest_ac2, highest_ac2, [&](std::int64_t a) {
-                    return at_p1.acceptance(ac1, re1, a) >= least_at_p1;
+                    return at_p1.acceptance(ac1, re1, a, work) >= least_at_p1;
                 });
-                if (at_p2.acceptance(ac1, re1, ac2) <= beta) {
+                if (at_p2.acceptance(ac1, re1, ac2, work) <= beta) {
                     Design d;
                     d.plan = SamplingPlan{{Stage{m, ac1, re1}, Stage{m, ac2, ac2 + 1}}};
                     return d;

@@ -7,7 +7,7 @@
 namespace varnoke {
 
 Design search_single_plan(const DesignPoints& points, double alpha, double beta);
-Design search_double_plan(const DesignPoints& points, double alpha, double beta);
+Design search_double_plan(const DesignPoints& points, double alpha, double beta, std::int64_t work_limit);
 
 namespace {
 
@@ -49,7 +49,8 @@ Design design_plan(const DesignRequest& request) {
         }
     }
     Design d = request.stages == 1 ? search_single_plan(points, request.alpha, request.beta)
-                                   : search_double_plan(points, request.alpha, request.beta);
+                                   : search_double_plan(points, request.alpha, request.beta,
+                                                        request.double_plan_work_limit);
     if (d.status == DesignStatus::found) {
         d.pa_at_p1 = points.acceptance(0, d.plan);
         d.pa_at_p2 = points.acceptance(1, d.plan);
@@ -75,6 +76,9 @@ const char* design_refusal(DesignStatus status) {
             return "plans are designed with one or two stages";
         case DesignStatus::lot_out_of_range:
             return "the lot size must be between 1 and 1073741824";
+        case DesignStatus::search_too_large:
+            return "the points are too close for a double plan within the search's work limit; "
+                   "move them apart or ask for a single plan";
     }
     return "";
 }

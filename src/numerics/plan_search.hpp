@@ -37,7 +37,10 @@
 // samples of millions (1 % against 1.01 %: n = 8,518,555 in 3.5 ms); double
 // plans in milliseconds for first samples of a few thousand, 0.8 s at 7,684
 // (Poisson, 1 % against 1.25 %), and out of reach at some 230,000 (1 %
-// against 1.05 %), where the pairs (ac1, re1) run into the millions.
+// against 1.05 %), where the pairs (ac1, re1) run into the millions. So the
+// double search has a work limit, DOUBLE_PLAN_SEARCH_WORK_LIMIT terms of the
+// acceptance sums (a few seconds), past which it refuses the request
+// (search_too_large) rather than run for hours.
 //
 // Accuracy: decisions compare Boost's probabilities (long double inside) to
 // the risks, so a plan is refused or taken correctly unless its Pa lies
@@ -50,6 +53,9 @@
 #include "numerics/sampling_plan.hpp"
 
 namespace varnoke {
+// Terms of the acceptance sums that a double-plan search may add up before it
+// refuses the request.
+inline constexpr std::int64_t DOUBLE_PLAN_SEARCH_WORK_LIMIT = 1'200'000'000;
 
 struct DesignRequest {
     double p1 = 0.0;     // producer's point: fraction nonconforming (per unit for Poisson), 0 < p1 < p2 < 1
@@ -58,6 +64,7 @@ struct DesignRequest {
     double beta = 0.0;   // consumer's risk, 0 < beta < 0.5
     Model model{};
     int stages = 1;  // 1, or 2 for the double plan with n2 = n1
+    std::int64_t double_plan_work_limit = DOUBLE_PLAN_SEARCH_WORK_LIMIT;
 };
 
 enum class DesignStatus {
@@ -68,7 +75,9 @@ enum class DesignStatus {
     lot_too_small,          // the lot cannot tell the points apart (D1 >= D2), or has no plan
     stages_not_supported,   // stages other than 1 and 2
     lot_out_of_range,       // N < 1 or N above StageCount::MAX_LOT
+    search_too_large,       // a double plan beyond the search's work limit
 };
+
 
 struct Design {
     DesignStatus status = DesignStatus::found;

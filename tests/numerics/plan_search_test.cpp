@@ -238,5 +238,19 @@ TEST(PlanSearch, SmallLotsStillHaveASinglePlan) {
     EXPECT_LE(d.pa_at_p2, 0.10);
 }
 
+// The double search stops at its work limit instead of running for hours, and
+// a limit that suffices gives the same plan as no practical limit.
+TEST(PlanSearch, DoublePlansStopAtTheWorkLimit) {
+    DesignRequest r{.p1 = 0.01, .p2 = 0.015, .alpha = 0.05, .beta = 0.10, .stages = 2};
+    const Design unlimited = design_plan(r);
+    ASSERT_EQ(unlimited.status, DesignStatus::found);
+    r.double_plan_work_limit = 1000;
+    const Design cut = design_plan(r);
+    EXPECT_EQ(cut.status, DesignStatus::search_too_large);
+    EXPECT_NE(design_refusal(cut.status)[0], '\0');
+    r.double_plan_work_limit = DOUBLE_PLAN_SEARCH_WORK_LIMIT;
+    EXPECT_EQ(design_plan(r).plan.stages[0].n, unlimited.plan.stages[0].n);
+}
+
 }  // namespace
 }  // namespace varnoke
