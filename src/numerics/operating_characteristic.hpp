@@ -20,18 +20,24 @@ struct StageDecision {
 
 struct OperatingPoint {
     double pa = 0.0;   // probability of acceptance, the sum of stages[i].accept
+    // Probability of rejection, the sum of stages[i].reject, summed on its own
+    // so that it keeps its digits where pa is close to 1.
+    double pr = 0.0;
     double asn = 0.0;  // average sample number, without curtailment
     std::vector<StageDecision> stages;
 };
 
 // At a quality `quality`: the fraction nonconforming p in [0, 1] (binomial),
 // the mean nonconformities per unit (Poisson: the count in a sample of n is
-// Poisson(n * quality)). Not for the hypergeometric model.
+// Poisson(n * quality)). Not for the hypergeometric model. For a plan that
+// breaks no rule of broken_plan_rule; a quality outside its range gives NaN
+// probabilities.
 OperatingPoint operating_point(const SamplingPlan& plan, ModelKind kind, double quality);
 
 // A lot of `lot` units of which `defectives` are nonconforming, sampled
 // without replacement (hypergeometric). 0 <= defectives <= lot and the
-// total sample size at most lot.
+// total sample size at most lot, lot at most StageCount::MAX_LOT; other
+// arguments give NaN probabilities.
 OperatingPoint operating_point_in_lot(const SamplingPlan& plan, std::int64_t lot, std::int64_t defectives);
 
 // The whole number of nonconforming units D that a fraction p stands for in a

@@ -147,13 +147,38 @@
 
   // ---- inputs <-> query ---------------------------------------------------
 
+  // A query as the server reads it: a list of [name, value] in order. A plus
+  // sign is a plus sign there (plans are written 50/1/4+50/4/5) and a blank
+  // is %20, so the browser's form encoding, which makes blanks plus signs,
+  // is not used in either direction.
+  class Query {
+    constructor(pairs) { this.pairs = pairs || []; }
+    static parse(text) {
+      const decode = (part) => { try { return decodeURIComponent(part); } catch (failure) { return part; } };
+      const pairs = text.replace(/^\?/, '').split('&').filter((item) => item.length > 0).map((item) => {
+        const equals = item.indexOf('=');
+        return equals < 0 ? [decode(item), ''] : [decode(item.slice(0, equals)), decode(item.slice(equals + 1))];
+      });
+      return new Query(pairs);
+    }
+    append(name, value) { this.pairs.push([name, value]); }
+    has(name) { return this.pairs.some((pair) => pair[0] === name); }
+    get(name) { const pair = this.pairs.find((p) => p[0] === name); return pair ? pair[1] : null; }
+    getAll(name) { return this.pairs.filter((pair) => pair[0] === name).map((pair) => pair[1]); }
+    keys() { return this.pairs.map((pair) => pair[0]); }
+    toString() {
+      const encode = (part) => encodeURIComponent(part).replace(/%2F/g, '/').replace(/%2C/g, ',');
+      return this.pairs.map(([name, value]) => encode(name) + '=' + encode(value)).join('&');
+    }
+  }
+
   function splitPlans(text) {
     return text.split(/[\s,;]+/).filter((part) => part.length > 0);
   }
 
   // The query of the current inputs, in the API's parameter names.
   function currentQuery() {
-    const query = new URLSearchParams();
+    const query = new Query();
     for (const field of VIEWS[view].fields) {
       if (field.kind === 'model') {
         const chosen = form.querySelector('input[name="model"]:checked')?.value || 'binomial';
@@ -471,8 +496,7 @@
   // ---- talking to the server ----------------------------------------------
 
   function pageAddress(query) {
-    const page = new URLSearchParams(query);
-    page.set('view', view);
+    const page = new Query([['view', view], ...query.pairs]);
     return '?' + page.toString();
   }
 
@@ -515,7 +539,7 @@
     view = name;
     buildNav();
     buildForm();
-    fill(new URLSearchParams());
+    fill(new Query());
     results.replaceChildren();
     clearErrors();
     update();
@@ -529,7 +553,7 @@
     } catch (failure) {
       available = Object.keys(VIEWS);
     }
-    const query = new URLSearchParams(location.search);
+    const query = Query.parse(location.search);
     const asked = query.get('view') || 'curve';
     view = available.includes(asked) ? asked : available[0] || 'curve';
     buildNav();
