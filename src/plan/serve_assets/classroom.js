@@ -113,7 +113,7 @@
         element('label', {}, [element('input', { type: 'radio', name: 'model', value: 'poisson', id: 'model-poisson' }), ' Poisson']),
       ]);
       return element('div', { class: 'field', 'data-field': 'model' }, [
-        element('span', { class: 'legend', text: field.label, style: 'font-weight:600;font-size:0.9rem' }),
+        element('span', { class: 'legend', text: field.label, }),
         group, errorSlot('lot'), errorSlot('poisson')]);
     }
     let control;
@@ -322,11 +322,12 @@
   // saved file looks as it does here.
   function lineChart(options) {
     const width = 560;
-    const height = 340;
+    const legendRows = Math.ceil(options.series.length / 2);
+    const height = 340 + legendRows * 16 + 6;
     const left = 62;
     const right = 16;
     const top = 34;
-    const bottom = 48;
+    const bottom = 48 + legendRows * 16 + 6;
     const plotWidth = width - left - right;
     const plotHeight = height - top - bottom;
     const points = options.series.flatMap((series) => series.points);
@@ -356,15 +357,15 @@
         tickText(value, yStep)));
     }
     svg.append(svgNode('rect', { x: left, y: top, width: plotWidth, height: plotHeight, fill: 'none', stroke: '#555' }));
-    svg.append(svgNode('text', { x: left + plotWidth / 2, y: height - 10, 'text-anchor': 'middle', fill: '#1d2430' },
+    svg.append(svgNode('text', { x: left + plotWidth / 2, y: top + plotHeight + 36, 'text-anchor': 'middle', fill: '#1d2430' },
       options.xLabel));
     svg.append(svgNode('text', { x: 16, y: top + plotHeight / 2, 'text-anchor': 'middle', fill: '#1d2430',
       transform: `rotate(-90 16 ${top + plotHeight / 2})` }, options.yLabel));
     for (const guide of options.guides || []) {
       svg.append(svgNode('line', { x1: left, x2: left + plotWidth, y1: y(guide.y), y2: y(guide.y),
         stroke: '#888', 'stroke-dasharray': '3 3' }));
-      svg.append(svgNode('text', { x: left + plotWidth - 4, y: y(guide.y) - 4, 'text-anchor': 'end', fill: '#555',
-        'font-size': 11 }, guide.label));
+      svg.append(svgNode('text', { x: left + plotWidth - 4, y: y(guide.y) + (guide.below ? 13 : -4), 'text-anchor': 'end',
+        fill: '#555', 'font-size': 11 }, guide.label));
     }
     options.series.forEach((series, index) => {
       const inside = series.points.filter((p) => p[0] <= xMax + 1e-12);
@@ -376,11 +377,10 @@
       svg.append(svgNode('circle', { cx: x(mark.x), cy: y(mark.y), r: 4, fill: COLOURS[mark.series % COLOURS.length] }));
       svg.append(svgNode('text', { x: x(mark.x) + 7, y: y(mark.y) - 7, fill: '#1d2430', 'font-size': 11 }, mark.label));
     }
-    // The legend, top right inside the plot.
-    const legendWidth = 14 + 7 * Math.max(...options.series.map((s) => s.label.length));
+    // The legend, in two columns under the axis, where no curve can hide it.
     options.series.forEach((series, index) => {
-      const ly = top + 14 + index * 16;
-      const lx = left + plotWidth - legendWidth - 24;
+      const ly = height - legendRows * 16 + Math.floor(index / 2) * 16 + 2;
+      const lx = left + (index % 2) * (plotWidth / 2);
       svg.append(svgNode('line', { x1: lx, x2: lx + 22, y1: ly - 4, y2: ly - 4, stroke: COLOURS[index % COLOURS.length],
         'stroke-width': 2, 'stroke-dasharray': DASHES[index % DASHES.length] }));
       svg.append(svgNode('text', { x: lx + 28, y: ly, fill: '#1d2430' }, series.label));
@@ -393,7 +393,7 @@
     const url = URL.createObjectURL(new Blob([text], { type: 'image/svg+xml' }));
     downloads.push(url);
     const link = element('a', { href: url, download: fileName, text: 'Save as SVG', 'data-save': fileName });
-    return element('figure', {}, [svg, element('figcaption', {}, [svg.getAttribute('aria-label'), link])]);
+    return element('figure', {}, [svg, element('figcaption', {}, [link])]);
   }
 
   function seriesOf(plans, key, scale) {
@@ -409,7 +409,7 @@
     const oc = seriesOf(plans, 'pa', 1);
     if (oc.length) {
       const guides = yieldFraction === null ? [] : [
-        { y: yieldFraction, label: 'Pa = ' + yieldFraction },
+        { y: yieldFraction, label: 'Pa = ' + yieldFraction, below: true },
         { y: 1 - yieldFraction, label: 'Pa = ' + (1 - yieldFraction).toFixed(4).replace(/0+$/, '') }];
       figures.push(figure(lineChart({ id: 'oc-picture', title: 'Operating characteristic', series: oc, yMax: 1,
         xLabel: 'percent nonconforming', yLabel: 'probability of acceptance', guides }), 'oc-curve.svg'));
@@ -472,7 +472,7 @@
   }
 
   function modelText(doc) {
-    if (doc.model === 'hypergeometric') return 'a lot of ' + doc.lot + ' units (hypergeometric)';
+    if (doc.model === 'hypergeometric') return 'hypergeometric, a lot of ' + doc.lot + ' units';
     if (doc.model === 'poisson') return 'Poisson';
     return doc.model ? doc.model : '';
   }
@@ -487,6 +487,10 @@
     if (plans.length) {
       parts.push(element('h2', { text: 'Quality levels' + (summary ? ' (' + summary + ')' : '') }));
       parts.push(levelsTable(plans));
+      if (plans.some((plan) => plan.varnoke_levels)) {
+        parts.push(element('p', { class: 'hint', text: 'varnoke: what the classroom program varnoke prints for the ' +
+          'plan (three decimals, its fixed-effort search); in red where that differs from the exact level.' }));
+      }
       parts.push(pictures(doc, plans));
     }
     results.replaceChildren(...parts);
@@ -520,6 +524,7 @@
       clearErrors();
       if (response.ok) {
         render(doc);
+        if (doc.refusal) showError({ message: doc.refusal });
         statusLine.textContent = '';
       } else {
         showError(doc.error);
