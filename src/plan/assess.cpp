@@ -34,33 +34,33 @@ Judgement judge(const NamedPlan& plan, const Model& model, const RiskPoints& ris
     return j;
 }
 
-nlohmann::json judged_plan_json(const NamedPlan& plan, const Judgement& judgement) {
-    nlohmann::json entry = {{"label", plan.label}, {"stages", stages_json(plan.plan)}, {"levels", levels_json(judgement.levels)}};
+nlohmann::ordered_json judged_plan_json(const NamedPlan& plan, const Judgement& judgement) {
+    nlohmann::ordered_json entry = {{"label", plan.label}, {"stages", stages_json(plan.plan)}, {"levels", levels_json(judgement.levels)}};
     if (judgement.varnoke) entry["varnoke_levels"] = levels_json(*judgement.varnoke);
-    entry["points"] = nlohmann::json::array({point_json(plan.plan, judgement.at_aql), point_json(plan.plan, judgement.at_uql)});
+    entry["points"] = nlohmann::ordered_json::array({point_json(plan.plan, judgement.at_aql), point_json(plan.plan, judgement.at_uql)});
     return entry;
 }
 
-void add_risk_json(nlohmann::json& document, const Model& model, const RiskPoints& risks) {
+void add_risk_json(nlohmann::ordered_json& document, const Model& model, const RiskPoints& risks) {
     add_model_json(document, model);
-    document["yield"] = risks.yield ? nlohmann::json(*risks.yield) : nlohmann::json(nullptr);
+    document["yield"] = risks.yield ? nlohmann::ordered_json(*risks.yield) : nlohmann::ordered_json(nullptr);
     document["alpha"] = risks.alpha;
     document["beta"] = risks.beta;
     document["aql"] = risks.aql_percent;
     document["uql"] = risks.uql_percent;
 }
 
-nlohmann::json assess_document(const AssessRequest& request, const Judgement& judgement) {
-    nlohmann::json document = nlohmann::json::object();
+nlohmann::ordered_json assess_document(const AssessRequest& request, const Judgement& judgement) {
+    nlohmann::ordered_json document = nlohmann::ordered_json::object();
     add_risk_json(document, request.model, request.risks);
-    document["plans"] = nlohmann::json::array({judged_plan_json(request.plan, judgement)});
+    document["plans"] = nlohmann::ordered_json::array({judged_plan_json(request.plan, judgement)});
     document["pa_at_aql"] = judgement.at_aql.point.pa;
     document["pa_at_uql"] = judgement.at_uql.point.pa;
     document["meets"] = {{"aql", judgement.meets_aql}, {"uql", judgement.meets_uql}};
     return document;
 }
 
-nlohmann::json assess_document(const AssessRequest& request, NumericsNotes& notes) {
+nlohmann::ordered_json assess_document(const AssessRequest& request, NumericsNotes& notes) {
     return assess_document(request, judge(request.plan, request.model, request.risks, notes));
 }
 

@@ -43,12 +43,12 @@ struct Judgement {
 Judgement judge(const NamedPlan& plan, const Model& model, const RiskPoints& risks, NumericsNotes& notes);
 
 // The plan's entry as in curve's "plans", with "points" at P1 and P2.
-nlohmann::json judged_plan_json(const NamedPlan& plan, const Judgement& judgement);
+nlohmann::ordered_json judged_plan_json(const NamedPlan& plan, const Judgement& judgement);
 // "model", "lot", "yield", "alpha", "beta", "aql", "uql".
-void add_risk_json(nlohmann::json& document, const Model& model, const RiskPoints& risks);
+void add_risk_json(nlohmann::ordered_json& document, const Model& model, const RiskPoints& risks);
 
-nlohmann::json assess_document(const AssessRequest& request, const Judgement& judgement);
-nlohmann::json assess_document(const AssessRequest& request, NumericsNotes& notes);
+nlohmann::ordered_json assess_document(const AssessRequest& request, const Judgement& judgement);
+nlohmann::ordered_json assess_document(const AssessRequest& request, NumericsNotes& notes);
 
 // The two points (probability, what is required, met or not) and the levels.
 void write_judgement_text(const NamedPlan& plan, const Model& model, const RiskPoints& risks,

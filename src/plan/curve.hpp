@@ -64,17 +64,17 @@ void for_each_row(const CurveRequest& request, const CurveLevels& levels,
                   const std::function<void(const CurveRow&)>& visit);
 
 // The JSON document of `curve --json`.
-nlohmann::json curve_document(const CurveRequest& request, NumericsNotes& notes);
-nlohmann::json curve_document(const CurveRequest& request, const CurveLevels& levels);
+nlohmann::ordered_json curve_document(const CurveRequest& request, NumericsNotes& notes);
+nlohmann::ordered_json curve_document(const CurveRequest& request, const CurveLevels& levels);
 
 void write_curve_text(const CurveRequest& request, const CurveLevels& levels, TextOutput& out);
 void write_curve_csv(const CurveRequest& request, const CurveLevels& levels, TextOutput& out);
 
 // The parts of the JSON shapes that other commands share.
-nlohmann::json stages_json(const SamplingPlan& plan);
-nlohmann::json levels_json(const QualityLevels& levels);
-nlohmann::json point_json(const SamplingPlan& plan, const Evaluation& evaluation);
-void add_model_json(nlohmann::json& document, const Model& model);
+nlohmann::ordered_json stages_json(const SamplingPlan& plan);
+nlohmann::ordered_json levels_json(const QualityLevels& levels);
+nlohmann::ordered_json point_json(const SamplingPlan& plan, const Evaluation& evaluation);
+void add_model_json(nlohmann::ordered_json& document, const Model& model);
 
 // "(varnoke prints 0.074)" where varnoke's three decimals differ from the
 // exact level's, else empty.

@@ -1,6 +1,6 @@
 #include "plan/design.hpp"
 
-#include "plan/design_search.hpp"
+#include "numerics/plan_search.hpp"
 #include "plan/value_text.hpp"
 
 namespace varnoke::plan {
@@ -22,40 +22,41 @@ Checked<DesignQuery> check_design(const DesignInput& input) {
 }
 
 DesignResult design(const DesignQuery& query, NumericsNotes& notes) {
-    DesignSpec spec;
-    spec.p1 = query.risks.aql_percent / 100.0;
-    spec.p2 = query.risks.uql_percent / 100.0;
-    spec.alpha = query.risks.alpha;
-    spec.beta = query.risks.beta;
-    spec.model = query.model;
-    spec.stages = query.stages;
-    DesignOutcome outcome = find_design(spec);
+    varnoke::DesignRequest request;
+    request.p1 = query.risks.aql_percent / 100.0;
+    request.p2 = query.risks.uql_percent / 100.0;
+    request.alpha = query.risks.alpha;
+    request.beta = query.risks.beta;
+    request.model = query.model;
+    request.stages = query.stages;
+    const varnoke::Design found = design_plan(request);
     DesignResult result;
-    if (!outcome.plan) {
-        result.refusal = outcome.refusal;
+    if (found.status != DesignStatus::found) {
+        result.refusal = design_refusal(found.status);
         return result;
     }
-    result.plan = NamedPlan{*outcome.plan, plan_label(*outcome.plan)};
+    const SamplingPlan& plan = found.plan;
+    result.plan = NamedPlan{plan, plan_label(plan)};
     result.judgement = judge(*result.plan, query.model, query.risks, notes);
     return result;
 }
 
-nlohmann::json design_document(const DesignQuery& query, const DesignResult& result) {
-    nlohmann::json document = nlohmann::json::object();
+nlohmann::ordered_json design_document(const DesignQuery& query, const DesignResult& result) {
+    nlohmann::ordered_json document = nlohmann::ordered_json::object();
     add_risk_json(document, query.model, query.risks);
     document["stages"] = query.stages;
     if (!result.plan) {
-        document["plans"] = nlohmann::json::array();
+        document["plans"] = nlohmann::ordered_json::array();
         document["refusal"] = result.refusal;
         return document;
     }
-    document["plans"] = nlohmann::json::array({judged_plan_json(*result.plan, result.judgement)});
+    document["plans"] = nlohmann::ordered_json::array({judged_plan_json(*result.plan, result.judgement)});
     document["pa_at_aql"] = result.judgement.at_aql.point.pa;
     document["pa_at_uql"] = result.judgement.at_uql.point.pa;
     return document;
 }
 
-nlohmann::json design_document(const DesignQuery& query, NumericsNotes& notes) {
+nlohmann::ordered_json design_document(const DesignQuery& query, NumericsNotes& notes) {
     return design_document(query, design(query, notes));
 }
 

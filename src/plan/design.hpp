@@ -34,8 +34,8 @@ DesignResult design(const DesignQuery& query, NumericsNotes& notes);
 
 // Like assess's document, for the plan found; with no plan, "plans" is empty
 // and "refusal" says why.
-nlohmann::json design_document(const DesignQuery& query, const DesignResult& result);
-nlohmann::json design_document(const DesignQuery& query, NumericsNotes& notes);
+nlohmann::ordered_json design_document(const DesignQuery& query, const DesignResult& result);
+nlohmann::ordered_json design_document(const DesignQuery& query, NumericsNotes& notes);
 
 void write_design_text(const DesignQuery& query, const DesignResult& result, TextOutput& out);
 

@@ -13,6 +13,7 @@ namespace {
 constexpr int LEAST_DECIMALS = 3;
 constexpr int SIGNIFICANT = 4;
 constexpr int MOST_DECIMALS = 17;
+constexpr double ROUND_VALUE = 1e-12;  // relative distance within which a value counts as its text
 
 }  // namespace
 
@@ -24,12 +25,15 @@ int percent_decimals(double percent) {
     std::snprintf(probe, sizeof probe, "%.*e", SIGNIFICANT - 1, percent);
     const int rounded_exponent = std::atoi(std::strchr(probe, 'e') + 1);
     int decimals = std::clamp(SIGNIFICANT - 1 - rounded_exponent, LEAST_DECIMALS, MOST_DECIMALS);
-    // Zeros that end the four digits are left out (a grid value of 0.5 is
-    // 0.500, not 0.5000), down to the three decimals.
+    // A round value (a grid point, D / N) leaves out the zeros that end its
+    // four digits, down to three decimals: 0.500, not 0.5000.
     char text[64];
     std::snprintf(text, sizeof text, "%.*f", decimals, percent);
-    for (std::size_t end = std::strlen(text); decimals > LEAST_DECIMALS && text[end - 1] == '0'; --end)
-        --decimals;
+    const double shown = std::strtod(text, nullptr);
+    if (std::fabs(shown - percent) <= ROUND_VALUE * std::fabs(percent)) {
+        for (std::size_t end = std::strlen(text); decimals > LEAST_DECIMALS && text[end - 1] == '0'; --end)
+            --decimals;
+    }
     return decimals;
 }
 

@@ -1,6 +1,6 @@
 // Percentages in the text output, with as many decimals as their size needs:
 // three at least, and enough for four significant digits (12.061, 0.007640,
-// 0.0001250), less the zeros that end those digits (0.500), so that small
+// 0.0001250), less the zeros that end those digits when the value is round (0.500), so that small
 // levels and fine grids never show as 0.000.
 #pragma once
 

@@ -74,9 +74,8 @@ NamedPlan plan_of_one_argument(const std::string& argument) {
     return named(std::move(plan));
 }
 
-bool is_one_argument_plan(const std::string& argument) {
-    return argument.find('/') != std::string::npos || argument.find('+') != std::string::npos;
-}
+// Every stage has a slash; a bare count is half of a pair N AC.
+bool is_one_argument_plan(const std::string& argument) { return argument.find('/') != std::string::npos; }
 
 }  // namespace
 
