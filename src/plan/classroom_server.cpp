@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <exception>
 #include <mutex>
 #include <thread>
@@ -12,6 +13,7 @@
 #include <utility>
 
 #include "plan/api_query.hpp"
+#include "plan/bounded_answer.hpp"
 
 namespace varnoke::plan {
 
@@ -24,19 +26,24 @@ constexpr const char* PAGE_POLICY =
     "default-src 'none'; script-src 'unsafe-inline'; style-src 'unsafe-inline'; connect-src 'self'; "
     "img-src 'self' data: blob:; base-uri 'none'; form-action 'none'; frame-ancestors 'none'";
 
-std::string json_text(const nlohmann::json& document) {
-    // A refused value is echoed as typed, and a URL can carry any bytes.
-    return document.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+void answer_json(httplib::Response& response, int status, const std::string& text) {
+    response.status = status;
+    response.set_header("Cache-Control", "no-store");
+    response.set_content(text, JSON_TYPE);
 }
 
 void answer_json(httplib::Response& response, int status, const nlohmann::json& body) {
-    response.status = status;
-    response.set_header("Cache-Control", "no-store");
-    response.set_content(json_text(body), JSON_TYPE);
+    answer_json(response, status, json_text(body));
 }
 
 nlohmann::json error_body(const std::string& message) {
     return nlohmann::json{{"error", {{"parameter", ""}, {"value", ""}, {"problem", message}, {"message", message}}}};
+}
+
+std::string seconds_text(std::chrono::milliseconds time) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", static_cast<double>(time.count()) / 1000.0);
+    return text;
 }
 
 // The host part of a Host header: "[::1]:8080" -> "::1", "localhost:80" -> "localhost".
@@ -110,8 +117,15 @@ struct ClassroomServer::State {
                 if (held) state.long_running.fetch_sub(1);
             }
         } release{*this, endpoint.long_running};
-        const ApiAnswer answer = endpoint.answer(query);
-        answer_json(response, answer.status, answer.body);
+        const std::optional<AnswerText> answer =
+            answer_within([&] { return endpoint.answer(query); }, limits.answer_time);
+        if (!answer) {
+            answer_json(response, 422,
+                        error_body("this request takes longer than the server allows (" + seconds_text(limits.answer_time) +
+                                   " s); the command line has no such limit"));
+            return;
+        }
+        answer_json(response, answer->status, answer->json);
     }
 
     void route() {

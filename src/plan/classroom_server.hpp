@@ -3,13 +3,14 @@
 //
 // Only GET and HEAD are served (405 otherwise); unknown paths get 404; every
 // answer, errors included, is JSON except the page. Work per request is
-// bounded: the size of the request line and of the query (api_query.hpp), the
-// endpoints bound their own computation, and long-running endpoints share a
-// few of the workers. Bound to a loopback address, the server answers only
+// bounded: the size of the request line and of the query (api_query.hpp),
+// the time of each answer (computed in a child process that is killed at the
+// limit), and long-running endpoints share a few of the workers. Bound to a loopback address, the server answers only
 // requests addressed to a loopback name, so that a web page elsewhere cannot
 // reach it through a name of its own that resolves to 127.0.0.1.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -26,6 +27,9 @@ struct ServerLimits {
     int keep_alive_seconds = 2;           // an idle connection holds a worker this long at most
     int read_timeout_seconds = 5;
     int write_timeout_seconds = 5;
+    // Each answer is computed in a child process that is killed at this
+    // limit (bounded_answer.hpp).
+    std::chrono::milliseconds answer_time{10000};
 };
 
 class ClassroomServer {

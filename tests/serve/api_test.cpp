@@ -46,6 +46,10 @@ const std::vector<Same> SAME_ANSWERS{
     {"/api/design?aql=1&uql=5&beta=0.1", {"design", "--aql", "1", "--uql", "5", "--beta", "0.1"}},
     {"/api/design?aql=5&uql=15&alpha=0.05&beta=0.1", {"design", "--aql", "5", "--uql", "15", "--alpha", "0.05", "--beta", "0.1"}},
     {"/api/design?aql=0.5&uql=2&yield=0.9", {"design", "--aql", "0.5", "--uql", "2", "--yield", "0.9"}},
+    {"/api/design?aql=5&uql=15&lot=1000&alpha=0.05&beta=0.1",
+     {"design", "--aql", "5", "--uql", "15", "--lot", "1000", "--alpha", "0.05", "--beta", "0.1"}},
+    {"/api/design?aql=5&uql=15&poisson=1&stages=2&beta=0.1",
+     {"design", "--aql", "5", "--uql", "15", "--poisson", "--stages", "2", "--beta", "0.1"}},
 };
 
 class ApiServer : public ::testing::Test {
@@ -133,16 +137,33 @@ TEST_F(ApiServer, RefusesWhatTheCommandLineRefusesAndGoesOnAnswering) {
 
 // A request no plan can meet is answered, not refused: the document says why.
 TEST_F(ApiServer, SaysWhyNoPlanMeetsADesignRequest) {
-    const std::vector<std::string> command{"design", "--aql", "0.001", "--uql", "0.0011", "--json"};
+    const std::vector<std::string> command{"design", "--aql", "5", "--uql", "6", "--lot", "10", "--json"};
     const ProgramRun run = run_program(VARNOKE_PLAN_PROGRAM, command);
     ASSERT_EQ(run.status, 1);
-    const httplib::Result answer = server.client().Get("/api/design?aql=0.001&uql=0.0011");
+    const httplib::Result answer = server.client().Get("/api/design?aql=5&uql=6&lot=10");
     ASSERT_TRUE(answer);
     EXPECT_EQ(answer->status, 200);
     const nlohmann::json document = nlohmann::json::parse(answer->body);
     EXPECT_TRUE(document.at("plans").empty());
     const std::string refusal = document.at("refusal");
     EXPECT_NE(run.err.find(refusal), std::string::npos) << run.err << " / " << refusal;
+}
+
+// Requests whose computation has no bound of its own are cut off at the
+// server's limit, and the server answers on.
+TEST(ApiServerLimits, CutsOffAnswersPastTheTimeLimit) {
+    ServerLimits limits;
+    limits.answer_time = std::chrono::milliseconds(500);
+    RunningServer server(std::string(classroom_page()), api_endpoints(), limits);
+    httplib::Client client = server.client();
+    for (const char* target : {"/api/design?aql=1&uql=1.001", "/api/curve?plan=1000000/0/500000%2B1000000/999999/1000000"}) {
+        const httplib::Result answer = client.Get(target);
+        ASSERT_TRUE(answer) << target;
+        EXPECT_EQ(answer->status, 422) << target;
+        const httplib::Result after = client.Get("/api/curve?plan=50/2");
+        ASSERT_TRUE(after);
+        EXPECT_EQ(after->status, 200);
+    }
 }
 
 TEST_F(ApiServer, ServesThePageWithItsScriptInline) {

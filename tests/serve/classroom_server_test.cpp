@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
-#include <atomic>
+#include <cstdlib>
 #include <chrono>
 #include <future>
 #include <string>
@@ -24,11 +24,9 @@ using testing::RunningServer;
 const std::string PAGE = "<!DOCTYPE html><title>test page</title>";
 
 // "echo" answers {"words": [...], "n": ...} and refuses n that is not "1"
-// ... "9", as a command's check would; "slow" waits until released.
+// ... "9", as a command's check would; "slow" takes `ms` milliseconds;
+// "crash" dies.
 struct Endpoints {
-    std::atomic<bool> release{false};
-    std::atomic<int> slow_running{0};
-
     std::vector<ApiEndpoint> make() {
         ApiEndpoint echo{"echo", {{"word", true}, {"n"}}, false, [](const Query& query) {
                              const std::string* n = value_of(query, "n");
@@ -37,13 +35,13 @@ struct Endpoints {
                              }
                              return ApiAnswer{200, {{"words", values_of(query, "word")}, {"n", n ? *n : ""}}};
                          }};
-        ApiEndpoint slow{"slow", {}, true, [this](const Query&) {
-                             ++slow_running;
-                             while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(2));
-                             --slow_running;
+        ApiEndpoint slow{"slow", {{"ms"}}, true, [](const Query& query) {
+                             const std::string* ms = value_of(query, "ms");
+                             std::this_thread::sleep_for(std::chrono::milliseconds(ms ? std::stoi(*ms) : 0));
                              return ApiAnswer{200, {{"done", true}}};
                          }};
-        return {echo, slow};
+        ApiEndpoint crash{"crash", {}, false, [](const Query&) -> ApiAnswer { std::abort(); }};
+        return {echo, slow, crash};
     }
 };
 
@@ -68,9 +66,9 @@ TEST(ClassroomServer, ServesThePageAndTheApiIndex) {
         EXPECT_EQ(index->status, 200) << path;
         EXPECT_EQ(index->get_header_value("Content-Type"), "application/json");
         const nlohmann::json document = body_of(index);
-        ASSERT_EQ(document["endpoints"].size(), 2u);
-        EXPECT_EQ(document["endpoints"][0]["name"], "echo");
-        EXPECT_EQ(document["endpoints"][0]["parameters"][0],
+        ASSERT_EQ(document["endpoints"].size(), 3u);
+        EXPECT_EQ(document["endpoints"][1]["name"], "echo");
+        EXPECT_EQ(document["endpoints"][1]["parameters"][0],
                   (nlohmann::json{{"name", "word"}, {"repeatable", true}}));
     }
 }
@@ -189,11 +187,11 @@ TEST(ClassroomServer, LongRequestsLeaveWorkersForShortOnes) {
     for (int i = 0; i < 2; ++i) {
         slow.push_back(std::async(std::launch::async, [&] {
             httplib::Client client = server.client();
-            const httplib::Result result = client.Get("/api/slow");
+            const httplib::Result result = client.Get("/api/slow?ms=3000");
             return result ? result->status : -1;
         }));
     }
-    while (endpoints.slow_running < 2) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));  // both are running by now
 
     httplib::Client client = server.client();
     const httplib::Result third = client.Get("/api/slow");
@@ -204,11 +202,42 @@ TEST(ClassroomServer, LongRequestsLeaveWorkersForShortOnes) {
     ASSERT_TRUE(quick);
     EXPECT_EQ(quick->status, 200);
 
-    endpoints.release = true;
     for (std::future<int>& status : slow) EXPECT_EQ(status.get(), 200);
     const httplib::Result again = client.Get("/api/slow");
     ASSERT_TRUE(again);
     EXPECT_EQ(again->status, 200);
+}
+
+// An answer past the time limit is abandoned, its work stopped; one that
+// dies is an internal error; the server answers on.
+TEST(ClassroomServer, StopsAnAnswerAtTheTimeLimit) {
+    Endpoints endpoints;
+    ServerLimits limits;
+    limits.answer_time = std::chrono::milliseconds(300);
+    RunningServer server(PAGE, endpoints.make(), limits);
+    httplib::Client client = server.client();
+
+    const auto start = std::chrono::steady_clock::now();
+    const httplib::Result late = client.Get("/api/slow?ms=20000");
+    const auto waited = std::chrono::steady_clock::now() - start;
+    ASSERT_TRUE(late);
+    EXPECT_EQ(late->status, 422);
+    EXPECT_NE(body_of(late)["error"]["message"].get<std::string>().find("longer than the server allows (0.3 s)"),
+              std::string::npos)
+        << late->body;
+    EXPECT_LT(waited, std::chrono::seconds(10));
+
+    const httplib::Result in_time = client.Get("/api/slow?ms=10");
+    ASSERT_TRUE(in_time);
+    EXPECT_EQ(in_time->status, 200);
+
+    const httplib::Result crashed = client.Get("/api/crash");
+    ASSERT_TRUE(crashed);
+    EXPECT_EQ(crashed->status, 500);
+    EXPECT_EQ(body_of(crashed)["error"]["message"], "internal error");
+    const httplib::Result after = client.Get("/api/echo?n=2");
+    ASSERT_TRUE(after);
+    EXPECT_EQ(after->status, 200);
 }
 
 TEST(ClassroomServer, StopsCleanlyAndFreesThePort) {
