@@ -14,14 +14,19 @@ namespace {
 
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
-ExactLevel undefined_level() { return ExactLevel{NaN, -1, NaN}; }
+ExactLevel undefined_level() {
+    return ExactLevel{NaN, -1, NaN};
+}
 
-bool valid_target(double target) { return target > 0.0 && target < 1.0; }
+bool valid_target(double target) {
+    return target > 0.0 && target < 1.0;
+}
 
 }  // namespace
 
 ExactLevel quality_accepted_with(const SamplingPlan& plan, ModelKind kind, double target) {
-    if (kind == ModelKind::hypergeometric || !valid_target(target) || plan.stages.empty()) return undefined_level();
+    if (kind == ModelKind::hypergeometric || !valid_target(target) || plan.stages.empty())
+        return undefined_level();
     const auto f = [&](double q) { return operating_point(plan, kind, q).pa - target; };
     double low = 0.0;
     double high = 1.0;
@@ -44,18 +49,21 @@ ExactLevel quality_accepted_with(const SamplingPlan& plan, ModelKind kind, doubl
     if (f_high == 0.0) return ExactLevel{high, -1, target};
     std::uintmax_t iterations = 400;
     const auto bracket = boost::math::tools::toms748_solve(
-        f, low, high, f_low, f_high, boost::math::tools::eps_tolerance<double>(std::numeric_limits<double>::digits),
-        iterations, exact_policy());
+        f, low, high, f_low, f_high,
+        boost::math::tools::eps_tolerance<double>(std::numeric_limits<double>::digits), iterations,
+        exact_policy());
     const double pa_first = f(bracket.first) + target;
     const double pa_second = f(bracket.second) + target;
-    if (std::fabs(pa_first - target) <= std::fabs(pa_second - target)) return ExactLevel{bracket.first, -1, pa_first};
+    if (std::fabs(pa_first - target) <= std::fabs(pa_second - target))
+        return ExactLevel{bracket.first, -1, pa_first};
     return ExactLevel{bracket.second, -1, pa_second};
 }
 
 namespace {
 
 bool valid_lot(const SamplingPlan& plan, std::int64_t lot) {
-    return !plan.stages.empty() && lot >= 1 && lot <= StageCount::MAX_LOT && cumulative_sample_size(plan) <= lot;
+    return !plan.stages.empty() && lot >= 1 && lot <= StageCount::MAX_LOT &&
+           cumulative_sample_size(plan) <= lot;
 }
 
 ExactLevel lot_level(std::int64_t d, std::int64_t lot, double pa) {
@@ -108,7 +116,8 @@ ExactLevels exact_levels(const SamplingPlan& plan, const Model& model, double yi
                            smallest_lot_quality_accepted_at_most(plan, model.lot, 0.5),
                            smallest_lot_quality_accepted_at_most(plan, model.lot, 1.0 - yield)};
     }
-    return ExactLevels{quality_accepted_with(plan, model.kind, yield), quality_accepted_with(plan, model.kind, 0.5),
+    return ExactLevels{quality_accepted_with(plan, model.kind, yield),
+                       quality_accepted_with(plan, model.kind, 0.5),
                        quality_accepted_with(plan, model.kind, 1.0 - yield)};
 }
 

@@ -61,7 +61,8 @@ OperatingPoint recurse(const SamplingPlan& plan, CountAt count_at, bool same_for
     for (std::size_t i = 0; i < plan.stages.size(); ++i) {
         const Stage& s = plan.stages[i];
         double reached = 0.0;
-        for (double x : w) reached += x;
+        for (double x : w)
+            reached += x;
         point.asn += static_cast<double>(s.n) * reached;
 
         const bool last = i + 1 == plan.stages.size();
@@ -78,7 +79,8 @@ OperatingPoint recurse(const SamplingPlan& plan, CountAt count_at, bool same_for
             const double accept = y.cdf(s.ac - d);
             decision.accept += w[j] * accept;
             decision.reject += w[j] * y.ccdf(s.re - 1 - d);
-            decision.found_when_accepted += w[j] * (static_cast<double>(d) * accept + y.partial_mean(s.ac - d));
+            decision.found_when_accepted +=
+                w[j] * (static_cast<double>(d) * accept + y.partial_mean(s.ac - d));
             for (std::int64_t k = 0; k < next_size; ++k)
                 next[static_cast<std::size_t>(k)] += w[j] * y.pdf(next_low + k - d);
         }

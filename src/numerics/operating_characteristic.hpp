@@ -19,7 +19,7 @@ struct StageDecision {
 };
 
 struct OperatingPoint {
-    double pa = 0.0;   // probability of acceptance, the sum of stages[i].accept
+    double pa = 0.0;  // probability of acceptance, the sum of stages[i].accept
     // Probability of rejection, the sum of stages[i].reject, summed on its own
     // so that it keeps its digits where pa is close to 1.
     double pr = 0.0;

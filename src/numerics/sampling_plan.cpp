@@ -8,7 +8,8 @@ namespace varnoke {
 std::int64_t cumulative_sample_size(const SamplingPlan& plan, std::size_t stages) {
     const std::size_t last = std::min(stages, plan.stages.size());
     std::int64_t total = 0;
-    for (std::size_t i = 0; i < last; ++i) total += plan.stages[i].n;
+    for (std::size_t i = 0; i < last; ++i)
+        total += plan.stages[i].n;
     return total;
 }
 
@@ -20,7 +21,8 @@ std::optional<std::string> broken_plan_rule(const SamplingPlan& plan) {
         const std::string which = "stage " + std::to_string(i + 1);
         if (s.n < 1) return "the sample size of " + which + " must be at least 1";
         if (s.ac < 0) return "the acceptance number of " + which + " must not be negative";
-        if (s.ac >= s.re) return "the acceptance number of " + which + " must be less than its rejection number";
+        if (s.ac >= s.re)
+            return "the acceptance number of " + which + " must be less than its rejection number";
         if (i > 0 && s.ac < plan.stages[i - 1].ac)
             return "the acceptance number of " + which + " must not be less than that of the stage before";
         if (i > 0 && s.re < plan.stages[i - 1].re)
@@ -33,7 +35,8 @@ std::optional<std::string> broken_plan_rule(const SamplingPlan& plan) {
                    std::to_string(total) + ")";
     }
     const Stage& last = plan.stages.back();
-    if (last.re != last.ac + 1) return "the rejection number of the last stage must be its acceptance number + 1";
+    if (last.re != last.ac + 1)
+        return "the rejection number of the last stage must be its acceptance number + 1";
     return std::nullopt;
 }
 

@@ -1,39 +1,51 @@
-#include "plan/commands.hpp"
-#include "plan/curve_report.hpp"
-#include "plan/plan_design.hpp"
+// The design subcommand on the command line.
+#include <CLI/CLI.hpp>
+#include <memory>
+
+#include "plan/design.hpp"
+#include "plan/subcommand.hpp"
 
 namespace varnoke::plan {
 
-int run_design(const DesignOptions& options, std::FILE* out, std::FILE* err) {
-    DesignRequest request;
-    request.p1 = options.aql_percent / 100.0;
-    request.p2 = options.uql_percent / 100.0;
-    request.alpha = options.alpha;
-    request.beta = options.beta;
-    request.max_n = MAX_SAMPLE_SIZE;
+namespace {
 
-    const std::optional<Design> design = design_plan(request);
-    if (!design) {
-        std::fprintf(err,
-                     "varnoke-plan: no plan with n <= %ld meets both risk points; move --aql and --uql "
-                     "further apart or allow larger risks\n",
-                     static_cast<long>(request.max_n));
+struct DesignLine {
+    DesignInput input;
+    bool json = false;
+};
+
+int run(const DesignLine& line, TextOutput& out, std::FILE* err) {
+    Checked<DesignQuery> checked = check_design(line.input);
+    if (const RequestError* error = std::get_if<RequestError>(&checked)) return usage_error(err, *error);
+    const DesignQuery& query = std::get<DesignQuery>(checked);
+    NumericsNotes notes;
+    const DesignResult result = design(query, notes);
+    print_notes(err, notes);
+    if (!result.plan) {
+        std::fprintf(err, "varnoke-plan: %s\n", result.refusal.c_str());
         return RUN_FAILURE;
     }
+    if (line.json) {
+        out.put(design_document(query, result).dump(2));
+        out.put('\n');
+    } else {
+        write_design_text(query, result, out);
+    }
+    return 0;
+}
 
-    const Plan plan = design->plan;
-    std::fprintf(out, "Smallest plan: %s (reject number rj = %ld)\n", plan_name(plan).c_str(),
-                 static_cast<long>(plan.ac) + 1);
-    std::fprintf(out, "Probability of acceptance at %7.3lf%% nonconforming: %.6f (at least %.6g)\n",
-                 options.aql_percent, design->acceptance_at_p1, 1.0 - options.alpha);
-    std::fprintf(out, "Probability of acceptance at %7.3lf%% nonconforming: %.6f (at most %.6g)\n",
-                 options.uql_percent, design->acceptance_at_p2, options.beta);
-    std::fputc('\n', out);
+}  // namespace
 
-    NumericsMessages messages(err);
-    const QualityLevels levels = quality_levels(plan, 1.0 - options.alpha, 1.0 - options.beta, messages);
-    print_level_table(out, {plan}, {levels}, 1.0 - options.alpha, 1.0 - options.beta);
-    return std::fflush(out) == 0 ? 0 : RUN_FAILURE;
+Subcommand register_design(CLI::App& app) {
+    auto line = std::make_shared<DesignLine>();
+    CLI::App* design =
+        app.add_subcommand("design", "The smallest plan that meets a producer's and a consumer's risk point");
+    add_model_options(*design, line->input.model);
+    add_risk_options(*design, line->input.risks);
+    design->add_option("--stages", line->input.stages, "1 (default): a single plan; 2: a double plan with n2 = n1")
+        ->type_name("S");
+    design->add_flag("--json", line->json, "Print one JSON document");
+    return {design, [line](TextOutput& out, std::FILE* err) { return run(*line, out, err); }};
 }
 
 }  // namespace varnoke::plan

@@ -1,20 +1,20 @@
-// varnoke-plan: OC curves of single-stage binomial sampling plans, and the
-// smallest plan that meets a producer's and a consumer's risk point.
+// varnoke-plan: OC curves, levels, assessment and design of attribute
+// sampling plans of one or more stages.
 #include <cstdio>
+#include <new>
 
 #include "plan/command_line.hpp"
-#include "plan/commands.hpp"
+#include "plan/standard_descriptors.hpp"
 
 int main(int argc, char** argv) {
-    using varnoke::plan::CommandLine;
-    const CommandLine line = varnoke::plan::parse_command_line(argc, argv, stdout, stderr);
-    switch (line.command) {
-        case CommandLine::Command::curve:
-            return varnoke::plan::run_curve(line.curve, stdout, stderr);
-        case CommandLine::Command::design:
-            return varnoke::plan::run_design(line.design, stdout, stderr);
-        case CommandLine::Command::finished:
-            break;
+    varnoke::plan::occupy_closed_standard_descriptors();
+    varnoke::plan::TextOutput out(stdout);
+    int status = 0;
+    try {
+        status = varnoke::plan::run_command_line(argc, argv, out, stderr);
+    } catch (const std::bad_alloc&) {
+        std::fputs("varnoke-plan: out of memory\n", stderr);
+        return 1;
     }
-    return line.exit_status;
+    return varnoke::plan::close_standard_output(out, stdout, stderr, status);
 }

@@ -4,14 +4,14 @@
 #include <cstddef>
 #include <string>
 
-#include "plan/acceptance_probability.hpp"
+#include "plan/percent_text.hpp"
 
 namespace varnoke::plan {
 
 namespace {
 
 // Page and plot area, in SVG user units (pixels at 96 dpi).
-constexpr double WIDTH = 900.0;
+constexpr double WIDTH = 1240.0;
 constexpr double HEIGHT = 600.0;
 constexpr double PLOT_LEFT = 90.0;
 constexpr double PLOT_RIGHT = 835.0;
@@ -21,8 +21,11 @@ constexpr double PLOT_BOTTOM = 520.0;
 constexpr int CURVE_SEGMENTS = 400;    // straight pieces per curve
 constexpr int PROBABILITY_TICKS = 10;  // 0 %, 10 %, ..., 100 %
 constexpr double MARK_SIZE = 5.5;
-constexpr double LEGEND_WIDTH = 330.0;
-constexpr double LEGEND_ROW = 42.0;  // height of one plan's entry
+// The legend stands right of the plot, beyond the reference lines' labels,
+// so that it never covers a curve or a mark.
+constexpr double LEGEND_LEFT = PLOT_RIGHT + 60.0;
+constexpr double LEGEND_WIDTH = WIDTH - LEGEND_LEFT - 15.0;
+constexpr double LEGEND_ROW = 46.0;  // height of one plan's entry
 constexpr const char* FONT = "DejaVu Sans, Liberation Sans, Arial, Helvetica, sans-serif";
 
 struct CurveStyle {
@@ -30,16 +33,16 @@ struct CurveStyle {
     const char* dashes;  // stroke-dasharray, "none" for a solid line
 };
 
-// Colours that stay distinct for the common colour-vision deficiencies,
-// paired with dash patterns for grey print.
+// Colours that stay distinct for the common colour-vision deficiencies, each
+// with a dash pattern of its own for grey print: one style per plan, as many
+// as the most plans of one call.
 constexpr CurveStyle STYLES[] = {
-    {"#0072B2", "none"}, {"#D55E00", "10,4"}, {"#009E73", "3,3"},          {"#CC79A7", "10,3,3,3"},
-    {"#E69F00", "16,5"}, {"#56B4E9", "6,3"},  {"#000000", "10,3,3,3,3,3"},
+    {"#0072B2", "none"},    {"#D55E00", "10,4"},          {"#009E73", "3,3"},    {"#CC79A7", "10,3,3,3"},
+    {"#E69F00", "16,5"},    {"#56B4E9", "6,3,1,3"},       {"#000000", "10,3,3,3,3,3"}, {"#882255", "2,6"},
 };
+static_assert(sizeof STYLES / sizeof STYLES[0] >= MAX_PLANS, "every plan needs a line style of its own");
 
-const CurveStyle& style_of(std::size_t plan_index) {
-    return STYLES[plan_index % (sizeof STYLES / sizeof STYLES[0])];
-}
+const CurveStyle& style_of(std::size_t plan_index) { return STYLES[plan_index]; }
 
 enum class Mark { circle, square, triangle };
 
@@ -56,118 +59,123 @@ std::string number_label(double value) {
     return text;
 }
 
-void draw_mark(std::FILE* out, Mark mark, double cx, double cy, const char* colour) {
+void draw_mark(TextOutput& out, Mark mark, double cx, double cy, const char* colour) {
     const double s = MARK_SIZE;
     switch (mark) {
         case Mark::circle:
-            std::fprintf(out, "<circle cx=\"%.2f\" cy=\"%.2f\" r=\"%.2f\"", cx, cy, s);
+            out.print("<circle cx=\"%.2f\" cy=\"%.2f\" r=\"%.2f\"", cx, cy, s);
             break;
         case Mark::square:
-            std::fprintf(out, "<rect x=\"%.2f\" y=\"%.2f\" width=\"%.2f\" height=\"%.2f\"", cx - s * 0.85,
+            out.print("<rect x=\"%.2f\" y=\"%.2f\" width=\"%.2f\" height=\"%.2f\"", cx - s * 0.85,
                          cy - s * 0.85, s * 1.7, s * 1.7);
             break;
         case Mark::triangle:
-            std::fprintf(out, "<path d=\"M%.2f,%.2f L%.2f,%.2f L%.2f,%.2f Z\"", cx, cy - s * 1.1, cx + s,
+            out.print("<path d=\"M%.2f,%.2f L%.2f,%.2f L%.2f,%.2f Z\"", cx, cy - s * 1.1, cx + s,
                          cy + s * 0.75, cx - s, cy + s * 0.75);
             break;
     }
-    std::fprintf(out, " fill=\"white\" stroke=\"%s\" stroke-width=\"2\"/>\n", colour);
+    out.print(" fill=\"white\" stroke=\"%s\" stroke-width=\"2\"/>\n", colour);
 }
 
-void draw_grid_and_axes(std::FILE* out, const Frame& frame, const PercentAxis& axis) {
-    std::fputs("<g stroke=\"#d9d9d9\" stroke-width=\"1\">\n", out);
+void draw_grid_and_axes(TextOutput& out, const Frame& frame, const PercentAxis& axis, const Model& model) {
+    out.put("<g stroke=\"#d9d9d9\" stroke-width=\"1\">\n");
     for (int i = 1; i <= axis.ticks; ++i) {
         const double x = frame.x(i * axis.tick_step);
-        std::fprintf(out, "<line x1=\"%.2f\" y1=\"%.2f\" x2=\"%.2f\" y2=\"%.2f\"/>\n", x, PLOT_TOP, x,
+        out.print("<line x1=\"%.2f\" y1=\"%.2f\" x2=\"%.2f\" y2=\"%.2f\"/>\n", x, PLOT_TOP, x,
                      PLOT_BOTTOM);
     }
     for (int i = 1; i <= PROBABILITY_TICKS; ++i) {
         const double y = Frame::y(static_cast<double>(i) / PROBABILITY_TICKS);
-        std::fprintf(out, "<line x1=\"%.2f\" y1=\"%.2f\" x2=\"%.2f\" y2=\"%.2f\"/>\n", PLOT_LEFT, y,
+        out.print("<line x1=\"%.2f\" y1=\"%.2f\" x2=\"%.2f\" y2=\"%.2f\"/>\n", PLOT_LEFT, y,
                      PLOT_RIGHT, y);
     }
-    std::fputs("</g>\n", out);
+    out.put("</g>\n");
 
-    std::fprintf(out,
+    out.print(
                  "<rect x=\"%.2f\" y=\"%.2f\" width=\"%.2f\" height=\"%.2f\" fill=\"none\" stroke=\"black\" "
                  "stroke-width=\"1.5\"/>\n",
                  PLOT_LEFT, PLOT_TOP, PLOT_RIGHT - PLOT_LEFT, PLOT_BOTTOM - PLOT_TOP);
 
-    std::fprintf(out, "<g font-family=\"%s\" font-size=\"15\" fill=\"black\">\n", FONT);
+    out.print("<g font-family=\"%s\" font-size=\"15\" fill=\"black\">\n", FONT);
     for (int i = 0; i <= axis.ticks; ++i) {
         const double x = frame.x(i * axis.tick_step);
-        std::fprintf(out, "<line x1=\"%.2f\" y1=\"%.2f\" x2=\"%.2f\" y2=\"%.2f\" stroke=\"black\"/>\n", x,
+        out.print("<line x1=\"%.2f\" y1=\"%.2f\" x2=\"%.2f\" y2=\"%.2f\" stroke=\"black\"/>\n", x,
                      PLOT_BOTTOM, x, PLOT_BOTTOM + 6);
-        std::fprintf(out, "<text x=\"%.2f\" y=\"%.2f\" text-anchor=\"middle\">%s</text>\n", x,
+        out.print("<text x=\"%.2f\" y=\"%.2f\" text-anchor=\"middle\">%s</text>\n", x,
                      PLOT_BOTTOM + 24, number_label(i * axis.tick_step).c_str());
     }
     for (int i = 0; i <= PROBABILITY_TICKS; ++i) {
         const double y = Frame::y(static_cast<double>(i) / PROBABILITY_TICKS);
-        std::fprintf(out, "<line x1=\"%.2f\" y1=\"%.2f\" x2=\"%.2f\" y2=\"%.2f\" stroke=\"black\"/>\n",
+        out.print("<line x1=\"%.2f\" y1=\"%.2f\" x2=\"%.2f\" y2=\"%.2f\" stroke=\"black\"/>\n",
                      PLOT_LEFT - 6, y, PLOT_LEFT, y);
-        std::fprintf(out, "<text x=\"%.2f\" y=\"%.2f\" text-anchor=\"end\">%d</text>\n", PLOT_LEFT - 10,
+        out.print("<text x=\"%.2f\" y=\"%.2f\" text-anchor=\"end\">%d</text>\n", PLOT_LEFT - 10,
                      y + 5, i * 100 / PROBABILITY_TICKS);
     }
-    std::fprintf(out, "<text x=\"%.2f\" y=\"%.2f\" text-anchor=\"middle\" font-size=\"17\">%s</text>\n",
-                 (PLOT_LEFT + PLOT_RIGHT) / 2, PLOT_BOTTOM + 54, "Percent nonconforming (%)");
-    std::fprintf(out,
+    out.print("<text x=\"%.2f\" y=\"%.2f\" text-anchor=\"middle\" font-size=\"17\">%s</text>\n",
+                 (PLOT_LEFT + PLOT_RIGHT) / 2, PLOT_BOTTOM + 54,
+              model.kind == ModelKind::poisson ? "Nonconformities per 100 units"
+              : model.kind == ModelKind::hypergeometric ? "Percent nonconforming in the lot (%)"
+                                                         : "Percent nonconforming (%)");
+    out.print(
                  "<text transform=\"translate(%.2f,%.2f) rotate(-90)\" text-anchor=\"middle\" "
                  "font-size=\"17\">%s</text>\n",
                  PLOT_LEFT - 58, (PLOT_TOP + PLOT_BOTTOM) / 2, "Probability of acceptance (%)");
-    std::fprintf(out,
+    out.print(
                  "<text x=\"%.2f\" y=\"%.2f\" text-anchor=\"middle\" font-size=\"20\" "
                  "font-weight=\"bold\">%s</text>\n",
-                 WIDTH / 2, PLOT_TOP - 24, "Operating characteristic curves");
-    std::fputs("</g>\n", out);
+                 (PLOT_LEFT + PLOT_RIGHT) / 2, PLOT_TOP - 24, "Operating characteristic curves");
+    out.put("</g>\n");
 }
 
 // Dashed lines across the plot at the three probabilities the levels stand
 // for, labelled in the right margin.
-void draw_reference_lines(std::FILE* out, double yield_fraction) {
+void draw_reference_lines(TextOutput& out, double yield_fraction) {
     const double probabilities[] = {yield_fraction, 0.5, 1.0 - yield_fraction};
-    std::fprintf(out, "<g font-family=\"%s\" font-size=\"13\" fill=\"#555555\">\n", FONT);
+    out.print("<g font-family=\"%s\" font-size=\"13\" fill=\"#555555\">\n", FONT);
     for (const double p : probabilities) {
         const double y = Frame::y(p);
-        std::fprintf(
-            out,
+        out.print(
             "<line x1=\"%.2f\" y1=\"%.2f\" x2=\"%.2f\" y2=\"%.2f\" stroke=\"#888888\" stroke-width=\"1\" "
             "stroke-dasharray=\"6,4\"/>\n",
             PLOT_LEFT, y, PLOT_RIGHT, y);
-        std::fprintf(out, "<text x=\"%.2f\" y=\"%.2f\">%s %%</text>\n", PLOT_RIGHT + 6, y + 4,
+        out.print("<text x=\"%.2f\" y=\"%.2f\">%s %%</text>\n", PLOT_RIGHT + 6, y + 4,
                      number_label(100.0 * p).c_str());
     }
-    std::fputs("</g>\n", out);
+    out.put("</g>\n");
 }
 
-void draw_curve(std::FILE* out, const Frame& frame, Plan plan, const CurveStyle& style) {
-    std::fprintf(out,
+void draw_curve(TextOutput& out, const Frame& frame, const NamedPlan& plan, const Model& model,
+                const CurveStyle& style) {
+    out.print(
                  "<polyline fill=\"none\" stroke=\"%s\" stroke-width=\"2.5\" stroke-dasharray=\"%s\" "
                  "stroke-linejoin=\"round\" points=\"",
                  style.colour, style.dashes);
     for (int i = 0; i <= CURVE_SEGMENTS; ++i) {
         const double percent = frame.percent_max * i / CURVE_SEGMENTS;
-        const double pa = acceptance_probability(plan.n, plan.ac, percent / 100.0);
-        std::fprintf(out, "%s%.2f,%.2f", i == 0 ? "" : " ", frame.x(percent), Frame::y(pa));
+        const double pa = evaluate(plan.plan, model, percent).point.pa;
+        out.print("%s%.2f,%.2f", i == 0 ? "" : " ", frame.x(percent), Frame::y(pa));
     }
-    std::fputs("\"/>\n", out);
+    out.put("\"/>\n");
 }
 
 // Each level: a mark on the curve where the plan reaches the level's
 // probability, a dotted drop to the percent axis, and the same mark on it.
-void draw_level_marks(std::FILE* out, const Frame& frame, const QualityLevels& levels, double yield_fraction,
-                      const CurveStyle& style) {
+// The mark stands where the curve really is at the level: in a lot the OC
+// moves in steps and may pass the level's probability between two of them.
+void draw_level_marks(TextOutput& out, const Frame& frame, const NamedPlan& plan, const Model& model,
+                      const QualityLevels& levels, const CurveStyle& style) {
+    const auto pa = [&](double percent) { return evaluate(plan.plan, model, percent).point.pa; };
     const struct {
         double percent;
         double probability;
         Mark mark;
-    } marks[] = {{levels.aql, yield_fraction, Mark::circle},
-                 {levels.iql, 0.5, Mark::square},
-                 {levels.uql, 1.0 - yield_fraction, Mark::triangle}};
+    } marks[] = {{levels.aql, pa(levels.aql), Mark::circle},
+                 {levels.iql, pa(levels.iql), Mark::square},
+                 {levels.uql, pa(levels.uql), Mark::triangle}};
     for (const auto& m : marks) {
         const double x = frame.x(m.percent);
         const double y = Frame::y(m.probability);
-        std::fprintf(
-            out,
+        out.print(
             "<line x1=\"%.2f\" y1=\"%.2f\" x2=\"%.2f\" y2=\"%.2f\" stroke=\"%s\" stroke-width=\"1.2\" "
             "stroke-dasharray=\"2,3\"/>\n",
             x, y, x, PLOT_BOTTOM, style.colour);
@@ -176,71 +184,63 @@ void draw_level_marks(std::FILE* out, const Frame& frame, const QualityLevels& l
     }
 }
 
-void draw_legend(std::FILE* out, const std::vector<Plan>& plans, const std::vector<QualityLevels>& levels,
-                 double yield_fraction) {
+void draw_legend(TextOutput& out, const CurveRequest& request, const CurveLevels& levels) {
     const double key_row = 30.0;
-    const double height = key_row + LEGEND_ROW * static_cast<double>(plans.size()) + 14.0;
-    const double left = PLOT_RIGHT - LEGEND_WIDTH - 12.0;
-    // Below the yield's reference line where it fits, else as low as the plot allows.
-    const double top =
-        std::fmax(std::fmin(Frame::y(yield_fraction) + 14.0, PLOT_BOTTOM - height - 10.0), PLOT_TOP + 10.0);
-    std::fprintf(
-        out,
-        "<rect x=\"%.2f\" y=\"%.2f\" width=\"%.2f\" height=\"%.2f\" fill=\"white\" fill-opacity=\"0.9\" "
-        "stroke=\"#888888\"/>\n",
-        left, top, LEGEND_WIDTH, height);
-    std::fprintf(out, "<g font-family=\"%s\" font-size=\"14\" fill=\"black\">\n", FONT);
+    const double height = key_row + LEGEND_ROW * static_cast<double>(request.plans.size()) + 8.0;
+    const double left = LEGEND_LEFT;
+    const double top = PLOT_TOP;
+    out.print("<rect x=\"%.2f\" y=\"%.2f\" width=\"%.2f\" height=\"%.2f\" fill=\"white\" stroke=\"#888888\"/>\n",
+              left, top, LEGEND_WIDTH, height);
+    out.print("<g font-family=\"%s\" font-size=\"14\" fill=\"black\">\n", FONT);
 
     // The key to the three marks.
     const double key_y = top + 20.0;
     const char* const key_names[] = {"AQL", "IQL", "UQL"};
     const Mark key_marks[] = {Mark::circle, Mark::square, Mark::triangle};
     for (int k = 0; k < 3; ++k) {
-        const double x = left + 20.0 + k * 100.0;
+        const double x = left + 20.0 + k * 90.0;
         draw_mark(out, key_marks[k], x, key_y - 5.0, "black");
-        std::fprintf(out, "<text x=\"%.2f\" y=\"%.2f\">%s</text>\n", x + 12.0, key_y, key_names[k]);
+        out.print("<text x=\"%.2f\" y=\"%.2f\">%s</text>\n", x + 12.0, key_y, key_names[k]);
     }
 
-    for (std::size_t j = 0; j < plans.size(); ++j) {
+    for (std::size_t j = 0; j < request.plans.size(); ++j) {
         const CurveStyle& style = style_of(j);
+        const QualityLevels& l = levels.plans[j].exact;
         const double row_top = top + key_row + LEGEND_ROW * static_cast<double>(j);
         const double line_y = row_top + 14.0;
-        std::fprintf(
-            out,
+        out.print(
             "<line x1=\"%.2f\" y1=\"%.2f\" x2=\"%.2f\" y2=\"%.2f\" stroke=\"%s\" stroke-width=\"2.5\" "
             "stroke-dasharray=\"%s\"/>\n",
             left + 10.0, line_y, left + 56.0, line_y, style.colour, style.dashes);
-        std::fprintf(out, "<text x=\"%.2f\" y=\"%.2f\" font-weight=\"bold\">%s</text>\n", left + 66.0,
-                     line_y + 5.0, plan_name(plans[j]).c_str());
-        std::fprintf(
-            out,
-            "<text x=\"%.2f\" y=\"%.2f\" font-size=\"13\">AQL %.3f %%, IQL %.3f %%, UQL %.3f %%</text>\n",
-            left + 10.0, line_y + 24.0, levels[j].aql, levels[j].iql, levels[j].uql);
+        out.print("<text x=\"%.2f\" y=\"%.2f\" font-weight=\"bold\">%s</text>\n", left + 66.0, line_y + 5.0,
+                  request.plans[j].label.c_str());
+        out.print("<text x=\"%.2f\" y=\"%.2f\" font-size=\"12\">AQL %s %%, IQL %s %%, UQL %s %%</text>\n",
+                  left + 10.0, line_y + 24.0, percent_text(l.aql).c_str(), percent_text(l.iql).c_str(),
+                  percent_text(l.uql).c_str());
     }
-    std::fputs("</g>\n", out);
+    out.put("</g>\n");
 }
 
 }  // namespace
 
-void write_oc_svg(std::FILE* out, const std::vector<Plan>& plans, const std::vector<QualityLevels>& levels,
-                  double yield_fraction, const PercentAxis& axis) {
-    const Frame frame{axis.max};
-    std::fputs("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n", out);
-    std::fprintf(out,
+void write_oc_svg(TextOutput& out, const CurveRequest& request, const CurveLevels& levels) {
+    const Frame frame{levels.axis.max};
+    out.put("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n");
+    out.print(
                  "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%.0f\" height=\"%.0f\" viewBox=\"0 0 "
                  "%.0f %.0f\">\n",
                  WIDTH, HEIGHT, WIDTH, HEIGHT);
-    std::fputs("<title>Operating characteristic curves</title>\n", out);
-    std::fprintf(out, "<rect width=\"%.0f\" height=\"%.0f\" fill=\"white\"/>\n", WIDTH, HEIGHT);
-    draw_grid_and_axes(out, frame, axis);
-    draw_reference_lines(out, yield_fraction);
-    for (std::size_t j = 0; j < plans.size(); ++j)
-        draw_curve(out, frame, plans[j], style_of(j));
-    for (std::size_t j = 0; j < plans.size(); ++j) {
-        draw_level_marks(out, frame, levels[j], yield_fraction, style_of(j));
+    out.put("<title>Operating characteristic curves</title>\n");
+    out.print("<rect width=\"%.0f\" height=\"%.0f\" fill=\"white\"/>\n", WIDTH, HEIGHT);
+    draw_grid_and_axes(out, frame, levels.axis, request.model);
+    draw_reference_lines(out, request.yield_fraction);
+    for (std::size_t j = 0; j < request.plans.size(); ++j)
+        draw_curve(out, frame, request.plans[j], request.model, style_of(j));
+    for (std::size_t j = 0; j < request.plans.size(); ++j) {
+        draw_level_marks(out, frame, request.plans[j], request.model, levels.plans[j].exact, style_of(j));
     }
-    draw_legend(out, plans, levels, yield_fraction);
-    std::fputs("</svg>\n", out);
+    draw_legend(out, request, levels);
+    out.put("</svg>\n");
 }
 
 }  // namespace varnoke::plan

@@ -1,22 +1,17 @@
 // An SVG picture of the OC curves of one or more plans: probability of
 // acceptance against percent nonconforming, both axes in percent, the AQL,
 // IQL and UQL of each plan marked on its curve and on the percent axis, and a
-// legend that names each plan with its levels.
+// legend beside the plot that names each plan with its levels.
 //
 // Each plan has its own colour and its own dash pattern, so the curves stay
 // apart when printed in grey; the marks are open shapes (circle AQL, square
 // IQL, triangle UQL).
 #pragma once
 
-#include <cstdio>
-#include <vector>
-
-#include "plan/percent_axis.hpp"
-#include "plan/plan.hpp"
+#include "plan/curve.hpp"
 
 namespace varnoke::plan {
 
-void write_oc_svg(std::FILE* out, const std::vector<Plan>& plans, const std::vector<QualityLevels>& levels,
-                  double yield_fraction, const PercentAxis& axis);
+void write_oc_svg(TextOutput& out, const CurveRequest& request, const CurveLevels& levels);
 
 }  // namespace varnoke::plan

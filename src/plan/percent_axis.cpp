@@ -9,13 +9,12 @@ namespace {
 
 constexpr double MARGIN = 1.15;  // how far past the largest UQL the axis reaches
 constexpr int MAX_TICKS = 10;
-constexpr double FULL_SCALE = 100.0;
 constexpr double ROUND_STEPS[] = {1.0, 2.0, 2.5, 5.0};
 
 }  // namespace
 
-PercentAxis percent_axis(double largest_uql) {
-    const double reach = std::min(largest_uql * MARGIN, FULL_SCALE);
+PercentAxis percent_axis(double largest_uql, double limit) {
+    const double reach = std::min(largest_uql * MARGIN, limit);
     // Start a decade below the step that ten ticks would need, and take the
     // first round step that covers the reach in at most ten ticks.
     double decade = std::pow(10.0, std::floor(std::log10(reach / MAX_TICKS)) - 1.0);
@@ -27,7 +26,7 @@ PercentAxis percent_axis(double largest_uql) {
                 PercentAxis axis;
                 axis.tick_step = step;
                 axis.ticks = static_cast<int>(ticks);
-                axis.max = std::min(ticks * step, FULL_SCALE);
+                axis.max = std::min(ticks * step, limit);
                 return axis;
             }
         }

@@ -14,7 +14,18 @@
 #include <cstdint>
 #include <optional>
 
-#include "plan/plan.hpp"
+
+namespace varnoke::plan {
+
+// The largest sample size this search tries.
+constexpr std::int32_t MAX_SAMPLE_SIZE = 100000;
+
+struct Plan {
+    std::int32_t n = 0;
+    std::int32_t ac = 0;
+};
+
+}  // namespace varnoke::plan
 
 namespace varnoke::plan {
 

@@ -17,7 +17,9 @@
 namespace varnoke {
 namespace {
 
-SamplingPlan single(std::int64_t n, std::int64_t ac) { return SamplingPlan{{Stage{n, ac, ac + 1}}}; }
+SamplingPlan single(std::int64_t n, std::int64_t ac) {
+    return SamplingPlan{{Stage{n, ac, ac + 1}}};
+}
 
 const SamplingPlan plans[] = {
     single(100, 0),
@@ -88,7 +90,8 @@ TEST(ExactLevels, SinglePoissonEqualsTheIncompleteGammaInverse) {
         for (const double target : {0.99, 0.5, 0.01}) {
             SCOPED_TRACE(testing::Message() << n << "/" << ac << " at Pa " << target);
             const double expected = boost::math::gamma_q_inv(ac + 1.0, target) / n;
-            EXPECT_NEAR(quality_accepted_with(plan, ModelKind::poisson, target).quality, expected, 1e-12 * expected);
+            EXPECT_NEAR(quality_accepted_with(plan, ModelKind::poisson, target).quality, expected,
+                        1e-12 * expected);
         }
     }
 }
@@ -103,11 +106,16 @@ TEST(ExactLevels, LotLevelsFollowTheStepRule) {
     const struct {
         SamplingPlan plan;
         std::int64_t lot;
-    } cases[] = {{single(50, 2), 100},       {single(67, 6), 1000},           {single(10, 0), 10},
-                 {single(315, 2), 200000},   {{{{50, 1, 4}, {50, 4, 5}}}, 150}, {{{{20, 0, 3}, {20, 3, 4}, {20, 5, 6}}}, 60}};
+    } cases[] = {{single(50, 2), 100},
+                 {single(67, 6), 1000},
+                 {single(10, 0), 10},
+                 {single(315, 2), 200000},
+                 {{{{50, 1, 4}, {50, 4, 5}}}, 150},
+                 {{{{20, 0, 3}, {20, 3, 4}, {20, 5, 6}}}, 60}};
     for (const auto& c : cases) {
         for (const double y : yields) {
-            SCOPED_TRACE(testing::Message() << "N = " << c.lot << ", n1 = " << c.plan.stages[0].n << ", yield " << y);
+            SCOPED_TRACE(testing::Message()
+                         << "N = " << c.lot << ", n1 = " << c.plan.stages[0].n << ", yield " << y);
             const ExactLevels l = exact_levels(c.plan, Model{ModelKind::hypergeometric, c.lot}, y);
             const auto pa = [&](std::int64_t d) { return operating_point_in_lot(c.plan, c.lot, d).pa; };
             // AQL: Pa(D) >= y > Pa(D + 1).
@@ -138,7 +146,8 @@ TEST(ExactLevels, ArgumentsOutOfRangeGiveNaN) {
     EXPECT_TRUE(std::isnan(quality_accepted_with(single(10, 1), ModelKind::binomial, 1.0).quality));
     EXPECT_TRUE(std::isnan(quality_accepted_with(single(10, 1), ModelKind::binomial, 0.0).quality));
     EXPECT_TRUE(std::isnan(quality_accepted_with(single(10, 1), ModelKind::hypergeometric, 0.5).quality));
-    EXPECT_TRUE(std::isnan(exact_levels(single(10, 1), Model{ModelKind::hypergeometric, 9}, 0.95).aql.quality));
+    EXPECT_TRUE(
+        std::isnan(exact_levels(single(10, 1), Model{ModelKind::hypergeometric, 9}, 0.95).aql.quality));
     EXPECT_TRUE(std::isnan(exact_levels(single(10, 1), Model{}, 1.5).iql.quality));
 }
 

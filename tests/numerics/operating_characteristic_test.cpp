@@ -18,7 +18,9 @@
 namespace varnoke {
 namespace {
 
-SamplingPlan single(std::int64_t n, std::int64_t ac) { return SamplingPlan{{Stage{n, ac, ac + 1}}}; }
+SamplingPlan single(std::int64_t n, std::int64_t ac) {
+    return SamplingPlan{{Stage{n, ac, ac + 1}}};
+}
 
 // ---- single plans against Boost.Math ------------------------------------
 
@@ -26,8 +28,8 @@ TEST(SinglePlanOc, EqualsBoostBinomialCdfAndComplement) {
     const struct {
         std::int64_t n, ac;
         double p;
-    } cases[] = {{50, 2, 0.05}, {125, 3, 0.01}, {100, 0, 0.0005}, {87324, 1, 7.6e-6},
-                 {2000, 150, 0.05}, {20, 19, 0.999}, {80, 7, 1e-9}, {347000, 3500, 0.0105}};
+    } cases[] = {{50, 2, 0.05},     {125, 3, 0.01},  {100, 0, 0.0005}, {87324, 1, 7.6e-6},
+                 {2000, 150, 0.05}, {20, 19, 0.999}, {80, 7, 1e-9},    {347000, 3500, 0.0105}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.n << "/" << c.ac << " at " << c.p);
         const OperatingPoint op = operating_point(single(c.n, c.ac), ModelKind::binomial, c.p);
@@ -38,7 +40,8 @@ TEST(SinglePlanOc, EqualsBoostBinomialCdfAndComplement) {
         EXPECT_DOUBLE_EQ(op.asn, static_cast<double>(c.n));
         ASSERT_EQ(op.stages.size(), 1u);
         double found = 0.0;
-        for (std::int64_t j = 1; j <= c.ac; ++j) found += static_cast<double>(j) * boost::math::pdf(b, double(j));
+        for (std::int64_t j = 1; j <= c.ac; ++j)
+            found += static_cast<double>(j) * boost::math::pdf(b, double(j));
         EXPECT_NEAR(op.stages[0].found_when_accepted, found, 1e-13 * std::max(1.0, found));
     }
 }
@@ -60,12 +63,13 @@ TEST(SinglePlanOc, EqualsBoostPoissonCdf) {
 TEST(SinglePlanOc, EqualsBoostHypergeometricCdf) {
     const struct {
         std::int64_t lot, n, ac, d;
-    } cases[] = {{100, 50, 2, 5}, {100, 50, 2, 15}, {1000, 67, 6, 50}, {1000, 67, 6, 150},
+    } cases[] = {{100, 50, 2, 5}, {100, 50, 2, 15}, {1000, 67, 6, 50},     {1000, 67, 6, 150},
                  {10, 10, 3, 4},  {500, 20, 0, 1},  {200000, 315, 2, 2000}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.n << "/" << c.ac << " in " << c.lot << " with D=" << c.d);
         const OperatingPoint op = operating_point_in_lot(single(c.n, c.ac), c.lot, c.d);
-        const boost::math::hypergeometric_distribution<double> h(unsigned(c.d), unsigned(c.n), unsigned(c.lot));
+        const boost::math::hypergeometric_distribution<double> h(unsigned(c.d), unsigned(c.n),
+                                                                 unsigned(c.lot));
         // Boost refuses counts outside the support [least, most].
         const std::int64_t least = std::max<std::int64_t>(0, c.n + c.d - c.lot), most = std::min(c.n, c.d);
         const double expected = c.ac >= most ? 1.0 : c.ac < least ? 0.0 : boost::math::cdf(h, unsigned(c.ac));
@@ -87,7 +91,7 @@ TEST(OperatingPoint, QualityOutsideItsRangeGivesNaN) {
     EXPECT_TRUE(std::isnan(operating_point(single(10, 1), ModelKind::binomial, -0.1).pa));
     EXPECT_TRUE(std::isnan(operating_point(single(10, 1), ModelKind::poisson, INFINITY).pa));
     EXPECT_TRUE(std::isnan(operating_point(single(10, 1), ModelKind::hypergeometric, 0.1).pa));
-    EXPECT_TRUE(std::isnan(operating_point_in_lot(single(10, 1), 9, 1).pa));   // sample larger than lot
+    EXPECT_TRUE(std::isnan(operating_point_in_lot(single(10, 1), 9, 1).pa));    // sample larger than lot
     EXPECT_TRUE(std::isnan(operating_point_in_lot(single(10, 1), 20, 21).pa));  // D > N
     EXPECT_EQ(operating_point(single(10, 1), ModelKind::binomial, 0.0).pa, 1.0);
     EXPECT_EQ(operating_point(single(10, 1), ModelKind::poisson, 0.0).pa, 1.0);
@@ -101,7 +105,8 @@ using Real = long double;
 Real choose(std::int64_t n, std::int64_t k) {
     if (k < 0 || k > n) return 0.0L;
     Real c = 1.0L;
-    for (std::int64_t i = 1; i <= k; ++i) c = c * Real(n - k + i) / Real(i);
+    for (std::int64_t i = 1; i <= k; ++i)
+        c = c * Real(n - k + i) / Real(i);
     return c;
 }
 
@@ -113,7 +118,8 @@ struct Enumerated {
 // Walks every vector of stage counts (y1, ..., yk) with its probability
 // `joint(counts)`, deciding as the plan says; `largest(i)` bounds the count
 // of stage i.
-Enumerated enumerate(const SamplingPlan& plan, const std::function<Real(const std::vector<std::int64_t>&)>& joint,
+Enumerated enumerate(const SamplingPlan& plan,
+                     const std::function<Real(const std::vector<std::int64_t>&)>& joint,
                      const std::function<std::int64_t(std::size_t)>& largest) {
     Enumerated e;
     const std::size_t k = plan.stages.size();
@@ -176,13 +182,14 @@ const SamplingPlan multiple_plans[] = {
 TEST(MultiplePlanOc, BinomialEqualsEnumeration) {
     for (const SamplingPlan& plan : multiple_plans) {
         for (const double p : {0.001, 0.03, 0.1, 0.25, 0.6}) {
-            SCOPED_TRACE(testing::Message() << plan.stages.size() << " stages, n1 = " << plan.stages[0].n
-                                            << ", p = " << p);
+            SCOPED_TRACE(testing::Message()
+                         << plan.stages.size() << " stages, n1 = " << plan.stages[0].n << ", p = " << p);
             const auto joint = [&](const std::vector<std::int64_t>& y) {
                 Real pr = 1.0L;
                 for (std::size_t i = 0; i < y.size(); ++i) {
                     const std::int64_t n = plan.stages[i].n;
-                    pr *= choose(n, y[i]) * std::pow(Real(p), Real(y[i])) * std::pow(1.0L - Real(p), Real(n - y[i]));
+                    pr *= choose(n, y[i]) * std::pow(Real(p), Real(y[i])) *
+                          std::pow(1.0L - Real(p), Real(n - y[i]));
                 }
                 return pr;
             };
@@ -195,8 +202,8 @@ TEST(MultiplePlanOc, BinomialEqualsEnumeration) {
 TEST(MultiplePlanOc, PoissonEqualsEnumeration) {
     for (const SamplingPlan& plan : multiple_plans) {
         for (const double u : {0.002, 0.05, 0.2}) {
-            SCOPED_TRACE(testing::Message() << plan.stages.size() << " stages, n1 = " << plan.stages[0].n
-                                            << ", u = " << u);
+            SCOPED_TRACE(testing::Message()
+                         << plan.stages.size() << " stages, n1 = " << plan.stages[0].n << ", u = " << u);
             const auto joint = [&](const std::vector<std::int64_t>& y) {
                 Real pr = 1.0L;
                 for (std::size_t i = 0; i < y.size(); ++i) {

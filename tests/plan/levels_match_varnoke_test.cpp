@@ -1,8 +1,13 @@
 // Runs the two built programs on the same plans and compares the quality
 // levels they print, character for character: varnoke from a batch input
-// file, varnoke-plan curve from its command line.
+// file, and the "varnoke_levels" of varnoke-plan curve --json, printed as
+// varnoke prints them.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -46,16 +51,21 @@ Levels levels_printed_by_varnoke(const std::string& console) {
     return levels;
 }
 
-Levels levels_printed_by_varnoke_plan(const std::string& table) {
-    const std::regex level_row(R"(n=\d+, ac=\d+ +(.{7})  (.{7})  (.{7}))");
-    Levels levels;
-    std::istringstream in(table);
-    std::smatch m;
-    for (std::string line; std::getline(in, line);) {
-        if (std::regex_match(line, m, level_row)) levels.push_back({m[1], m[2], m[3]});
+void add_levels_of_varnoke_plan(const std::string& json, Levels& levels) {
+    const nlohmann::json document = nlohmann::json::parse(json);
+    for (const nlohmann::json& plan : document.at("plans")) {
+        std::vector<std::string> printed;
+        for (const char* level : {"aql", "iql", "uql"}) {
+            char text[32];
+            std::snprintf(text, sizeof text, "%7.3lf", plan.at("varnoke_levels").at(level).get<double>());
+            printed.push_back(text);
+        }
+        levels.push_back(printed);
     }
-    return levels;
 }
+
+// As many plans as one call of varnoke-plan takes.
+constexpr std::size_t PLANS_PER_CALL = 8;
 
 class LevelsMatchVarnoke : public ::testing::TestWithParam<const char*> {
 protected:
@@ -89,15 +99,18 @@ TEST_P(LevelsMatchVarnoke, SameLevelsForTheSamePlans) {
     }
     ASSERT_EQ(run("printf 'B\\nplans\\n' | '" VARNOKE_PROGRAM "' > varnoke.console"), 0);
 
-    std::string arguments;
-    for (const PlanCase& plan : PLANS)
-        arguments += " " + std::to_string(plan.n) + " " + std::to_string(plan.ac);
-    ASSERT_EQ(
-        run("'" VARNOKE_PLAN_PROGRAM "' curve" + arguments + " --yield " + yield + " > plan.out 2> plan.err"),
-        0);
+    Levels got;
+    for (std::size_t first = 0; first < PLANS.size(); first += PLANS_PER_CALL) {
+        std::string arguments;
+        for (std::size_t i = first; i < std::min(PLANS.size(), first + PLANS_PER_CALL); ++i)
+            arguments += " " + std::to_string(PLANS[i].n) + " " + std::to_string(PLANS[i].ac);
+        ASSERT_EQ(run("'" VARNOKE_PLAN_PROGRAM "' curve" + arguments + " --json --yield " + yield +
+                      " > plan.json 2>> plan.err"),
+                  0);
+        add_levels_of_varnoke_plan(read_file(dir_ / "plan.json"), got);
+    }
 
     const Levels expected = levels_printed_by_varnoke(read_file(dir_ / "varnoke.console"));
-    const Levels got = levels_printed_by_varnoke_plan(read_file(dir_ / "plan.out"));
     ASSERT_EQ(expected.size(), PLANS.size());
     ASSERT_EQ(got.size(), PLANS.size());
     for (std::size_t i = 0; i < PLANS.size(); ++i) {
@@ -106,7 +119,14 @@ TEST_P(LevelsMatchVarnoke, SameLevelsForTheSamePlans) {
     // The largest plan's messages: on varnoke's console, on varnoke-plan's standard error.
     EXPECT_NE(read_file(dir_ / "varnoke.console").find("ITMAX too small in BETACF."), std::string::npos);
     EXPECT_NE(read_file(dir_ / "plan.err").find("ITMAX too small in BETACF."), std::string::npos);
-    EXPECT_EQ(read_file(dir_ / "plan.out").find("BETACF"), std::string::npos);
+    EXPECT_EQ(read_file(dir_ / "plan.json").find("BETACF"), std::string::npos);
+    // One message a line, each naming the level and plan it concerns.
+    std::istringstream err(read_file(dir_ / "plan.err"));
+    for (std::string line; std::getline(err, line);) {
+        EXPECT_TRUE(line.starts_with("varnoke-plan: ") && line.find(" of n=100000, ac=40000: ") != std::string::npos)
+            << line;
+        EXPECT_EQ(line.find("BETACF."), line.rfind("BETACF.")) << line;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Yields, LevelsMatchVarnoke, ::testing::Values("0.95", "0.75", "0.9", "0.99"),

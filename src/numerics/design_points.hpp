@@ -1,0 +1,79 @@
+// What the plan searches share: the two quality points of a design request
+// under its model, the stage counts there, and a galloping search for the
+// first whole number where a monotone condition holds.
+#pragma once
+
+#include <cstdint>
+#include <limits>
+
+#include "numerics/operating_characteristic.hpp"
+#include "numerics/sampling_plan.hpp"
+#include "numerics/stage_count.hpp"
+
+namespace varnoke {
+
+struct DesignPoints {
+    ModelKind kind = ModelKind::binomial;
+    std::int64_t lot = 0;            // hypergeometric only
+    double quality[2] = {0.0, 0.0};  // p1, p2
+    std::int64_t defectives[2] = {-1, -1};
+
+    // The count of a first sample of n at point j (0: p1, 1: p2).
+    StageCount first(int j, std::int64_t n) const {
+        switch (kind) {
+            case ModelKind::binomial:
+                return StageCount::binomial(n, quality[j]);
+            case ModelKind::poisson:
+                return StageCount::poisson(static_cast<double>(n) * quality[j]);
+            case ModelKind::hypergeometric:
+                break;
+        }
+        return StageCount::hypergeometric(lot, defectives[j], n);
+    }
+
+    // The count of a second sample of n after a first of m that held x.
+    StageCount second(int j, std::int64_t m, std::int64_t x, std::int64_t n) const {
+        if (kind != ModelKind::hypergeometric) return first(j, n);
+        const std::int64_t left = defectives[j] > x ? defectives[j] - x : 0;
+        return StageCount::hypergeometric(lot - m, left, n);
+    }
+
+    double acceptance(int j, const SamplingPlan& plan) const {
+        return kind == ModelKind::hypergeometric ? operating_point_in_lot(plan, lot, defectives[j]).pa
+                                                 : operating_point(plan, kind, quality[j]).pa;
+    }
+
+    // The largest total sample size: the lot, or (practically) none.
+    std::int64_t largest_sample() const {
+        return kind == ModelKind::hypergeometric ? lot : std::int64_t{1} << 53;
+    }
+};
+
+// The smallest k in [from, limit] where `holds(k)` is true, for a condition
+// that is false up to some k and true from there on; limit + 1 when it never
+// holds. Gallops upwards from `from` with steps doubling from `step`, then
+// bisects, so it costs O(log(answer - from)) evaluations.
+template <class Condition>
+std::int64_t first_where(std::int64_t from, std::int64_t limit, Condition holds, std::int64_t step = 1) {
+    if (from > limit) return limit + 1;
+    if (holds(from)) return from;
+    std::int64_t low = from;  // holds(low) is false
+    std::int64_t high = 0;
+    for (step = step < 1 ? 1 : step;; step *= 2) {
+        high = step > limit - low ? limit : low + step;
+        if (holds(high)) break;
+        if (high == limit) return limit + 1;
+        low = high;
+    }
+    while (high - low > 1) {
+        const std::int64_t mid = low + (high - low) / 2;
+        if (holds(mid)) {
+            high = mid;
+        } else {
+            low = mid;
+        }
+    }
+    return high;
+}
+
+}  // namespace varnoke

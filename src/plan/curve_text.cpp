@@ -1,0 +1,197 @@
+// The text and CSV output of the curve command.
+#include <algorithm>
+#include <array>
+#include <string>
+
+#include "plan/curve.hpp"
+#include "plan/percent_text.hpp"
+
+namespace varnoke::plan {
+
+namespace {
+
+constexpr int PROBABILITY_WIDTH = 8;  // "%.6f" of a probability
+constexpr int ASN_WIDTH = 10;
+constexpr int COLUMN_GAP = 3;
+
+int column_width(const NamedPlan& plan) {
+    return std::max(static_cast<int>(plan.label.size()), PROBABILITY_WIDTH) + COLUMN_GAP;
+}
+
+bool is_multiple(const NamedPlan& plan) { return plan.plan.stages.size() > 1; }
+
+const char* quality_unit(const Model& model) {
+    return model.kind == ModelKind::poisson ? "nonconformities per 100 units" : "percent nonconforming";
+}
+
+// A CSV field in double quotes, with inner quotes doubled.
+std::string quoted(const std::string& field) {
+    std::string out = "\"";
+    for (const char c : field) {
+        if (c == '"') out += '"';
+        out += c;
+    }
+    return out + "\"";
+}
+
+std::string level_cell(double exact, const std::optional<double>& varnoke, const Model& model) {
+    std::string cell = percent_text(exact);
+    if (model.kind == ModelKind::hypergeometric) {
+        cell += " (D=" + std::to_string(defectives_in_lot(exact / 100.0, model.lot)) + ")";
+    }
+    if (varnoke) {
+        const std::string note = varnoke_note(exact, *varnoke);
+        if (!note.empty()) cell += " " + note;
+    }
+    return cell;
+}
+
+void write_level_table(const CurveRequest& request, const CurveLevels& levels, TextOutput& out) {
+    out.print("%s\n", model_description(request.model).c_str());
+    out.print("Quality levels in %s at yield/rejection fraction %5.3f, exact:\n", quality_unit(request.model),
+              request.yield_fraction);
+    std::vector<std::array<std::string, 3>> cells;
+    std::size_t widths[3] = {3, 3, 3};
+    std::size_t name_width = 4;
+    for (std::size_t j = 0; j < request.plans.size(); ++j) {
+        const PlanLevels& l = levels.plans[j];
+        const auto v = [&l](double QualityLevels::*level) {
+            return l.varnoke ? std::optional<double>((*l.varnoke).*level) : std::nullopt;
+        };
+        cells.push_back({level_cell(l.exact.aql, v(&QualityLevels::aql), request.model),
+                         level_cell(l.exact.iql, v(&QualityLevels::iql), request.model),
+                         level_cell(l.exact.uql, v(&QualityLevels::uql), request.model)});
+        for (std::size_t k = 0; k < 3; ++k)
+            widths[k] = std::max(widths[k], cells.back()[k].size());
+        name_width = std::max(name_width, request.plans[j].label.size());
+    }
+    const auto w = [](std::size_t width) { return static_cast<int>(width); };
+    out.print("%-*s   %-*s   %-*s   %s\n", w(name_width), "plan", w(widths[0]), "AQL", w(widths[1]), "IQL", "UQL");
+    for (std::size_t j = 0; j < request.plans.size(); ++j) {
+        out.print("%-*s   %-*s   %-*s   %s\n", w(name_width), request.plans[j].label.c_str(), w(widths[0]),
+                  cells[j][0].c_str(), w(widths[1]), cells[j][1].c_str(), cells[j][2].c_str());
+    }
+}
+
+// The percent column: as many decimals as its finest value needs, and wide
+// enough for its widest; found in a pass over the rows that computes nothing.
+struct PercentColumn {
+    int decimals = 0;
+    int width = 7;  // "percent"
+};
+
+PercentColumn percent_column(const CurveRequest& request, const CurveLevels& levels) {
+    PercentColumn column;
+    for_each_row(request, levels,
+                 [&column](const CurveRow& row) { column.decimals = std::max(column.decimals, percent_decimals(row.percent)); });
+    for_each_row(request, levels, [&column](const CurveRow& row) {
+        column.width = std::max(column.width, static_cast<int>(percent_text(row.percent, column.decimals).size()));
+    });
+    return column;
+}
+
+int defectives_width(const Model& model) {
+    return std::max(static_cast<int>(std::to_string(model.lot).size()), 1) + COLUMN_GAP;
+}
+
+void write_oc_table(const CurveRequest& request, const CurveLevels& levels, TextOutput& out) {
+    const PercentColumn column = percent_column(request, levels);
+    const int width = column.width;
+    const bool lot = request.model.kind == ModelKind::hypergeometric;
+    out.print("Probability of acceptance%s:\n",
+              std::any_of(request.plans.begin(), request.plans.end(), is_multiple)
+                  ? " (and average sample number ASN of each plan of several stages)"
+                  : "");
+    out.print("%*s", width, "percent");
+    if (lot) out.print("%*s", defectives_width(request.model), "D");
+    for (const NamedPlan& plan : request.plans) {
+        out.print("%*s", column_width(plan), plan.label.c_str());
+        if (is_multiple(plan)) out.print("%*s", ASN_WIDTH, "ASN");
+    }
+    out.put('\n');
+    for_each_row(request, levels, [&](const CurveRow& row) {
+        if (out.failed()) return;
+        out.print("%*s", width, percent_text(row.percent, column.decimals).c_str());
+        bool defectives_shown = false;
+        for (const NamedPlan& plan : request.plans) {
+            const Evaluation e = evaluate(plan.plan, request.model, row.percent);
+            if (e.defectives && !defectives_shown) {
+                out.print("%*lld", defectives_width(request.model), static_cast<long long>(*e.defectives));
+                defectives_shown = true;
+            }
+            out.print("%*.6f", column_width(plan), e.point.pa);
+            if (is_multiple(plan)) out.print("%*.3f", ASN_WIDTH, e.point.asn);
+        }
+        if (!row.level.empty()) out.print("   %s", row.level.c_str());
+        out.put('\n');
+    });
+}
+
+// For a plan of several stages: at each row, the probability of accepting and
+// of rejecting at each stage.
+void write_stage_table(const CurveRequest& request, const CurveLevels& levels, const NamedPlan& plan,
+                       TextOutput& out) {
+    const PercentColumn column = percent_column(request, levels);
+    const int width = column.width;
+    out.print("\nDecisions of %s by stage: probability of accepting and of rejecting at each stage:\n",
+              plan.label.c_str());
+    out.print("%*s", width, "percent");
+    for (std::size_t i = 1; i <= plan.plan.stages.size(); ++i)
+        out.print("  %9s  %9s", ("accept " + std::to_string(i)).c_str(), ("reject " + std::to_string(i)).c_str());
+    out.put('\n');
+    for_each_row(request, levels, [&](const CurveRow& row) {
+        if (out.failed()) return;
+        const Evaluation e = evaluate(plan.plan, request.model, row.percent);
+        out.print("%*s", width, percent_text(row.percent, column.decimals).c_str());
+        for (const StageDecision& d : e.point.stages)
+            out.print("  %9.6f  %9.6f", d.accept, d.reject);
+        out.put('\n');
+    });
+}
+
+}  // namespace
+
+void write_curve_text(const CurveRequest& request, const CurveLevels& levels, TextOutput& out) {
+    write_level_table(request, levels, out);
+    out.put('\n');
+    write_oc_table(request, levels, out);
+    for (const NamedPlan& plan : request.plans) {
+        if (is_multiple(plan)) write_stage_table(request, levels, plan, out);
+    }
+}
+
+void write_curve_csv(const CurveRequest& request, const CurveLevels& levels, TextOutput& out) {
+    const bool lot = request.model.kind == ModelKind::hypergeometric;
+    out.put(request.model.kind == ModelKind::poisson ? "nonconformities_per_100_units" : "percent_nonconforming");
+    if (lot) out.put(",defectives");
+    for (const NamedPlan& plan : request.plans) {
+        out.print(",%s", quoted(plan.label).c_str());
+        if (!is_multiple(plan)) continue;
+        out.print(",%s", quoted("ASN of " + plan.label).c_str());
+        for (std::size_t i = 1; i <= plan.plan.stages.size(); ++i) {
+            out.print(",%s,%s", quoted("accept at stage " + std::to_string(i) + " of " + plan.label).c_str(),
+                      quoted("reject at stage " + std::to_string(i) + " of " + plan.label).c_str());
+        }
+    }
+    out.put(",level\n");
+    for_each_row(request, levels, [&](const CurveRow& row) {
+        if (out.failed()) return;
+        out.print("%.12g", row.percent);
+        bool defectives_shown = false;
+        for (const NamedPlan& plan : request.plans) {
+            const Evaluation e = evaluate(plan.plan, request.model, row.percent);
+            if (e.defectives && !defectives_shown) {
+                out.print(",%lld", static_cast<long long>(*e.defectives));
+                defectives_shown = true;
+            }
+            out.print(",%.12g", e.point.pa);
+            if (!is_multiple(plan)) continue;
+            out.print(",%.12g", e.point.asn);
+            for (const StageDecision& d : e.point.stages)
+                out.print(",%.12g,%.12g", d.accept, d.reject);
+        }
+        out.print(",%s\n", row.level.empty() ? "" : quoted(row.level).c_str());
+    });
+}
+
+}  // namespace varnoke::plan

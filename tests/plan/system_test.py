@@ -1,0 +1,128 @@
+#!/usr/bin/env python3
+"""The built varnoke-plan run for real: closed and full standard output, a
+broken pipe, the limit of plans, decimal counts and empty values.
+
+Usage: system_test.py PROGRAM CASE (or "all"); each case is one ctest test.
+"""
+import os
+import signal
+import subprocess
+import sys
+import tempfile
+
+PROGRAM = os.path.abspath(sys.argv[1])
+CURVE = ["curve", "50", "2", "50/1/4+50/4/5"]
+WRITERS = {  # every path that writes to standard output
+    "curve": CURVE,
+    "csv": CURVE + ["--csv"],
+    "json": CURVE + ["--json"],
+    "assess": ["assess", "50/2", "--aql", "1", "--uql", "10"],
+    "design": ["design", "--aql", "5", "--uql", "15", "--beta", "0.1", "--json"],
+    "help": ["--help"],
+    "curve-help": ["curve", "--help"],
+    "version": ["--version"],
+}
+
+
+def run(args, stdout=subprocess.PIPE, stdin=subprocess.DEVNULL, preexec=None, cwd=None, close_fds=True):
+    return subprocess.run([PROGRAM] + args, stdin=stdin, stdout=stdout, stderr=subprocess.PIPE,
+                          preexec_fn=preexec, cwd=cwd, close_fds=close_fds)
+
+
+def expect(condition, what):
+    if not condition:
+        raise AssertionError(what)
+
+
+def one_line(err, starts):
+    text = err.decode()
+    expect(text.startswith(starts) and text.endswith("\n") and text.count("\n") == 1,
+           f"one line starting {starts!r}, got {text!r}")
+
+
+def write_error(name, result, reason):
+    expect(result.returncode == 1, f"{name}: status {result.returncode}, not 1")
+    one_line(result.stderr, f"varnoke-plan: write error: {reason}")
+
+
+def closed_stdout():
+    for name, args in WRITERS.items():
+        # The child starts with descriptor 1 closed, as after `>&-`.
+        result = run(args, stdout=None, preexec=lambda: os.close(1))
+        write_error(name, result, "Bad file descriptor")
+
+
+def full_stdout():
+    for name, args in WRITERS.items():
+        with open("/dev/full", "wb") as full:
+            write_error(name, run(args, stdout=full), "No space left on device")
+
+
+def broken_pipe():
+    for name, args in WRITERS.items():
+        read_end, write_end = os.pipe()
+        os.close(read_end)  # nobody will ever read: every write fails
+        ignore = lambda: signal.signal(signal.SIGPIPE, signal.SIG_IGN)
+        result = run(args, stdout=write_end, preexec=ignore)
+        os.close(write_end)
+        write_error(name, result, "Broken pipe")
+
+
+def picture_never_takes_standard_output():
+    with tempfile.TemporaryDirectory() as directory:
+        result = run(CURVE + ["--svg", "oc.svg"], stdout=None, preexec=lambda: os.close(1), cwd=directory)
+        write_error("svg", result, "Bad file descriptor")
+        with open(os.path.join(directory, "oc.svg")) as svg:
+            picture = svg.read()
+        expect(picture.startswith("<?xml") and picture.endswith("</svg>\n"), "the picture whole")
+        expect("Probability of acceptance:" not in picture, "no table in the picture")
+        # With standard input closed too, the picture still goes to its file.
+        result = run(CURVE + ["--svg", "in.svg"], stdin=None,
+                     preexec=lambda: os.close(0), cwd=directory)
+        expect(result.returncode == 0, f"stdin closed: status {result.returncode}")
+        expect(open(os.path.join(directory, "in.svg")).read().endswith("</svg>\n"), "picture with stdin closed")
+
+
+def most_plans():
+    plans = [f"{10 * i}/1" for i in range(1, 9)]
+    result = run(["curve"] + plans + ["--svg", os.devnull])
+    expect(result.returncode == 0 and result.stderr == b"", f"8 plans: {result.returncode} {result.stderr!r}")
+    expect(result.stdout.decode().count("\n") > 40, "8 plans: the table")
+    result = run(["curve"] + plans + ["90/1"])
+    expect(result.returncode == 2 and result.stdout == b"", f"9 plans: status {result.returncode}")
+    one_line(result.stderr, "varnoke-plan: plan: at most 8 plans in one call")
+
+
+def decimal_counts():
+    plain = run(["curve", "50", "2", "8/0"])
+    expect(plain.returncode == 0, "plain counts")
+    padded = run(["curve", "050", "02", "08/00"])
+    expect(padded.returncode == 0 and padded.stdout == plain.stdout, "zero-padded counts are decimal")
+    for args, shown in ((["curve", "0x32", "2"], "plan 0x32 2: "), (["curve", "50", "2", "--lot", "0x64"], "--lot 0x64: "),
+                        (["curve", "50", "-1"], "plan 50 -1: ")):
+        result = run(args)
+        expect(result.returncode == 2 and result.stdout == b"", f"{args}: status {result.returncode}")
+        one_line(result.stderr, "varnoke-plan: " + shown)
+
+
+def empty_values():
+    cases = [(CURVE + ["--svg", ""], "--svg: the value is empty"),
+             (CURVE + ["--lot", ""], "--lot: the value is empty"),
+             (CURVE + ["--yield", ""], "--yield: the value is empty"),
+             (CURVE + ["--at", ""], "--at: the value is empty"),
+             (["curve", "50", ""], "plan 50 : the acceptance number is missing"),
+             (["design", "--aql", "1", "--uql", "5", "--alpha", ""], "--alpha: the value is empty"),
+             (["assess", "50/2", "--aql", "", "--uql", "5"], "--aql: the value is empty")]
+    for args, message in cases:
+        result = run(args)
+        expect(result.returncode == 2 and result.stdout == b"", f"{args}: status {result.returncode}")
+        one_line(result.stderr, "varnoke-plan: " + message)
+
+
+CASES = {f.__name__: f for f in (closed_stdout, full_stdout, broken_pipe, picture_never_takes_standard_output,
+                                 most_plans, decimal_counts, empty_values)}
+
+if __name__ == "__main__":
+    for name in CASES if sys.argv[2] == "all" else [sys.argv[2]]:
+        CASES[name]()
+        print(f"{name}: ok")
