@@ -7,6 +7,7 @@
 #include "plan/assess.hpp"
 #include "plan/curve.hpp"
 #include "plan/design.hpp"
+#include "plan/inspection_design.hpp"
 #include "plan/request_error.hpp"
 
 namespace varnoke::plan {
@@ -63,10 +64,10 @@ std::vector<ApiParameter> joined(std::initializer_list<std::vector<ApiParameter>
 
 ApiEndpoint curve_endpoint() {
     return ApiEndpoint{
-        "curve", joined({{{"plan", true}}, MODEL_PARAMETERS, {{"yield"}, {"at"}}}), false, [](const Query& query) {
+        "curve", joined({{{"plan", true}}, MODEL_PARAMETERS, {{"yield"}, {"at"}, {"lot-size"}}}), false, [](const Query& query) {
             try {
                 const CurveInput input{values_of(query, "plan"), model_input(query), optional_value(query, "yield"),
-                                       optional_value(query, "at")};
+                                       optional_value(query, "at"), optional_value(query, "lot-size")};
                 return answer_with(input, check_curve, [](const CurveRequest& request, NumericsNotes& notes) {
                     return curve_document(request, notes);
                 });
@@ -90,12 +91,41 @@ ApiEndpoint assess_endpoint() {
         }};
 }
 
+// The plan of least inspection for an LTPD or an AOQL, as `design --ltpd`
+// or `design --aoql` gives it, with the same refusals.
+ApiAnswer least_inspection(const Query& query, InspectionDesignInput input) {
+    for (const char* name : {"aql", "uql", "yield", "alpha"}) {
+        if (const std::string* value = value_of(query, name)) {
+            return refusal(name, *value, "a plan of least inspection takes no --" + std::string(name));
+        }
+    }
+    Checked<InspectionDesignQuery> checked = check_inspection_design(input);
+    if (const RequestError* error = std::get_if<RequestError>(&checked)) return refusal_of(*error);
+    const InspectionDesignQuery& request = std::get<InspectionDesignQuery>(checked);
+    const InspectionDesignResult result = design_least_inspection(request);
+    if (result.design.status == InspectionDesignStatus::bad_request) return refusal("", "", result.design.problem);
+    if (result.design.status != InspectionDesignStatus::found) {
+        return ApiAnswer{200, {{"plans", nlohmann::json::array()}, {"refusal", result.design.problem}}};
+    }
+    return ApiAnswer{200, nlohmann::json(inspection_design_document(request, result))};
+}
+
 // The search is the one request whose work grows with its inputs (plans of
 // several hundred thousand units): it is marked long-running.
 ApiEndpoint design_endpoint() {
     return ApiEndpoint{
-        "design", joined({MODEL_PARAMETERS, RISK_PARAMETERS, {{"stages"}}}), true, [](const Query& query) {
+        "design",
+        joined({MODEL_PARAMETERS, RISK_PARAMETERS, {{"stages"}, {"ltpd"}, {"aoql"}, {"process-average"}, {"lot-size"}}}),
+        true, [](const Query& query) {
             try {
+                const InspectionDesignInput inspection{model_input(query),
+                                                       optional_value(query, "lot-size"),
+                                                       optional_value(query, "ltpd"),
+                                                       optional_value(query, "aoql"),
+                                                       optional_value(query, "beta"),
+                                                       optional_value(query, "process-average"),
+                                                       optional_value(query, "stages")};
+                if (asks_least_inspection(inspection)) return least_inspection(query, inspection);
                 const DesignInput input{model_input(query), risk_input(query), optional_value(query, "stages")};
                 return answer_with(input, check_design, [](const DesignQuery& request, NumericsNotes& notes) {
                     return design_document(request, notes);

@@ -38,6 +38,11 @@ const std::vector<Same> SAME_ANSWERS{
     {"/api/curve?plan=50/2&poisson=1&at=0.5,1,2,5", {"curve", "50/2", "--poisson", "--at", "0.5,1,2,5"}},
     {"/api/curve?plan=32/0/2+32/1/2&poisson=true&yield=0.9", {"curve", "32/0/2+32/1/2", "--poisson", "--yield", "0.9"}},
     {"/api/curve?plan=87324/1&yield=0.99", {"curve", "87324/1", "--yield", "0.99"}},
+    {"/api/curve?plan=132/3&plan=50/1/4+50/4/5&lot=1000", {"curve", "132/3", "50/1/4+50/4/5", "--lot", "1000"}},
+    {"/api/curve?plan=80/2&lot-size=2000&at=1,2,3", {"curve", "80/2", "--lot-size", "2000", "--at", "1,2,3"}},
+    {"/api/design?ltpd=5&lot=2000&process-average=1", {"design", "--ltpd", "5", "--lot", "2000", "--process-average", "1"}},
+    {"/api/design?aoql=2&lot-size=1000&process-average=0.5",
+     {"design", "--aoql", "2", "--lot-size", "1000", "--process-average", "0.5"}},
     {"/api/assess?plan=132/3&aql=1&uql=5&alpha=0.05&beta=0.1",
      {"assess", "132/3", "--aql", "1", "--uql", "5", "--alpha", "0.05", "--beta", "0.1"}},
     {"/api/assess?plan=50&plan=2&lot=100&aql=5&uql=15&yield=0.9",
@@ -111,6 +116,9 @@ const std::vector<Refused> REFUSALS{
     {"/api/design?aql=1&uql=5&stages=3", "stages", {"design", "--aql", "1", "--uql", "5", "--stages", "3"}},
     {"/api/design?aql=1&uql=5&beta=1e999", "beta", {"design", "--aql", "1", "--uql", "5", "--beta", "1e999"}},
     {"/api/design?aql=1&uql=5&plan=50/2", "plan", {}},
+    {"/api/design?ltpd=5&lot=2000&process-average=1&aql=1", "aql",
+     {"design", "--ltpd", "5", "--lot", "2000", "--process-average", "1", "--aql", "1"}},
+    {"/api/curve?plan=80/2&lot-size=x", "lot-size", {"curve", "80/2", "--lot-size", "x"}},
 };
 
 TEST_F(ApiServer, RefusesWhatTheCommandLineRefusesAndGoesOnAnswering) {

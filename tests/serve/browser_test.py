@@ -139,6 +139,8 @@ def check_page(page, address):
     page.type_into("#field-lot", "1000")
     page.until(lambda: "a lot of 1000 units" in page.find("#results h2").text, "the finite-lot model")
     page.until(page.settled, "the answer for the lot")
+    page.until(lambda: page.find_all("#aoq-picture") and page.find_all("#ati-picture"), "the AOQ and ATI pictures")
+    assert "AOQL" in page.find("#aoq-picture").text, page.find("#aoq-picture").text
 
     # A malformed plan, named with its value.
     page.type_into("#field-plan", "50/x 80/2")
@@ -179,6 +181,11 @@ def check_page(page, address):
     assert ("view", "design") in query_of(driver.current_url)
     page.type_into("#field-uql", "0.5")
     page.until(lambda: page.error_beside("aql") != "", "the design's error beside the AQL")
+
+    # Least inspection: a plan for an LTPD in a lot of 2000 at a process average of 1 %.
+    page.find('nav button[data-view="inspection"]').click()
+    page.until(lambda: len(page.plan_labels()) == 1 and page.settled(), "the plan of least inspection")
+    assert ("lot", "2000") in query_of(driver.current_url), driver.current_url
 
 
 def take_screenshot(page, address, path):
