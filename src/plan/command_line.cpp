@@ -44,7 +44,8 @@ int run_command_line(int argc, const char* const* argv, TextOutput& out, std::FI
         "See varnoke-plan(1).");
 
     const std::vector<Subcommand> subcommands = {register_curve(app), register_assess(app),
-                                                 register_design(app), register_standard(app)};
+                                                 register_design(app), register_standard(app),
+                                                 register_serve(app)};
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
@@ -62,7 +63,7 @@ int run_command_line(int argc, const char* const* argv, TextOutput& out, std::FI
     for (const Subcommand& subcommand : subcommands) {
         if (subcommand.app->parsed()) return subcommand.run(out, err);
     }
-    return usage_error(err, "a command is required: curve, assess or design");
+    return usage_error(err, "a command is required: curve, assess, design, standard or serve");
 }
 
 int close_standard_output(TextOutput& out, std::FILE* stream, std::FILE* err, int status) {

@@ -1,4 +1,5 @@
 #include "plan/curve.hpp"
+#include "plan/inspection_design.hpp"
 
 #include <algorithm>
 #include <cstdio>
@@ -24,6 +25,7 @@ Checked<CurveRequest> check_curve(const CurveInput& input) {
         CurveRequest request;
         request.plans = read_plans(input.plans);
         request.model = read_model(input.model, request.plans);
+        request.rectifying_lot = read_rectifying_lot(input.model, input.lot_size, request.plans);
         if (input.yield) {
             request.yield_fraction = read_real(*input.yield, "yield");
             if (!(request.yield_fraction >= LOWEST_YIELD_FRACTION && request.yield_fraction <= HIGHEST_YIELD_FRACTION)) {

@@ -29,6 +29,7 @@ struct CurveInput {
     ModelInput model;
     std::optional<std::string> yield;  // 0.75 ... 0.99, as varnoke
     std::optional<std::string> at;     // "P,P,...": the OC at these percents instead of the grid
+    std::optional<std::string> lot_size;  // --lot-size N: rectifying inspection under binomial or Poisson
 };
 
 struct CurveRequest {
@@ -36,6 +37,9 @@ struct CurveRequest {
     Model model;
     double yield_fraction = CURVE_DEFAULT_YIELD;
     std::vector<double> at_percent;  // empty: the automatic grid and the level rows
+    // The lot size of rectifying inspection (--lot or --lot-size): AOQ, ATI
+    // and the AOQL are given only with it.
+    std::optional<std::int64_t> rectifying_lot;
 };
 
 Checked<CurveRequest> check_curve(const CurveInput& input);

@@ -2,10 +2,12 @@
 #include <CLI/CLI.hpp>
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <memory>
 
 #include "plan/curve.hpp"
 #include "plan/oc_svg.hpp"
+#include "plan/rectifying_output.hpp"
 #include "plan/output_file.hpp"
 #include "plan/subcommand.hpp"
 #include "plan/value_text.hpp"
@@ -17,6 +19,7 @@ namespace {
 struct CurveLine {
     CurveInput input;
     std::optional<std::string> svg_file;
+    std::optional<std::string> svg_aoq, svg_ati, svg_asn;  // rectifying inspection's pictures
     bool csv = false;
     bool json = false;
 };
@@ -26,6 +29,12 @@ int run(const CurveLine& line, TextOutput& out, std::FILE* err) {
     if (const RequestError* error = std::get_if<RequestError>(&checked)) return usage_error(err, *error);
     if (line.svg_file && line.svg_file->empty()) return usage_error(err, RequestError{"svg", "", "the value is empty"});
     const CurveRequest& request = std::get<CurveRequest>(checked);
+    for (const auto& [name, file] : {std::pair{"svg-aoq", &line.svg_aoq}, {"svg-ati", &line.svg_ati}, {"svg-asn", &line.svg_asn}}) {
+        if (!*file) continue;
+        if ((*file)->empty()) return usage_error(err, RequestError{name, "", "the value is empty"});
+        if (!request.rectifying_lot && std::string(name) != "svg-asn")
+            return usage_error(err, RequestError{name, **file, "rectifying inspection needs the lot size: --lot N or --lot-size N"});
+    }
 
     NumericsNotes notes;
     const CurveLevels levels = curve_levels(request, notes);
@@ -38,21 +47,33 @@ int run(const CurveLine& line, TextOutput& out, std::FILE* err) {
     } else {
         write_curve_text(request, levels, out);
     }
-    if (line.svg_file) {
-        OutputFile svg(*line.svg_file);
+    const auto draw = [&](const std::optional<std::string>& file, const std::function<void(TextOutput&)>& write) {
+        if (!file) return 0;
+        OutputFile svg(*file);
         if (svg.stream() == nullptr) {
-            std::fprintf(err, "varnoke-plan: cannot write %s: %s\n", line.svg_file->c_str(), std::strerror(errno));
+            std::fprintf(err, "varnoke-plan: cannot write %s: %s\n", file->c_str(), std::strerror(errno));
             return RUN_FAILURE;
         }
         TextOutput picture(svg.stream());
-        write_oc_svg(picture, request, levels);
+        write(picture);
         const int reason = svg.close(picture);
         if (reason != 0) {
-            std::fprintf(err, "varnoke-plan: cannot write %s: %s\n", line.svg_file->c_str(), std::strerror(reason));
+            std::fprintf(err, "varnoke-plan: cannot write %s: %s\n", file->c_str(), std::strerror(reason));
             return RUN_FAILURE;
         }
+        return 0;
+    };
+    int status = draw(line.svg_file, [&](TextOutput& o) { write_oc_svg(o, request, levels); });
+    const struct {
+        const std::optional<std::string>& file;
+        RectifyingPicture picture;
+    } pictures[] = {{line.svg_aoq, RectifyingPicture::aoq}, {line.svg_ati, RectifyingPicture::ati},
+                    {line.svg_asn, RectifyingPicture::asn}};
+    for (const auto& p : pictures) {
+        if (status != 0) break;
+        status = draw(p.file, [&](TextOutput& o) { write_rectifying_svg(o, request, levels, p.picture); });
     }
-    return 0;
+    return status;
 }
 
 }  // namespace
@@ -70,6 +91,12 @@ Subcommand register_curve(CLI::App& app) {
     CLI::Option* json = curve->add_flag("--json", line->json, "Print one JSON document");
     csv->excludes(json);
     curve->add_option("--svg", line->svg_file, "Also draw the curves as an SVG picture into FILE")->type_name("FILE");
+    curve->add_option("--lot-size", line->input.lot_size,
+                      "Lots of N units for rectifying inspection (AOQ, ATI, AOQL) under the binomial or Poisson model")
+        ->type_name("N");
+    curve->add_option("--svg-aoq", line->svg_aoq, "Draw the AOQ curves with each plan's AOQL into FILE")->type_name("FILE");
+    curve->add_option("--svg-ati", line->svg_ati, "Draw the ATI curves into FILE")->type_name("FILE");
+    curve->add_option("--svg-asn", line->svg_asn, "Draw the ASN curves into FILE")->type_name("FILE");
     return {curve, [line](TextOutput& out, std::FILE* err) { return run(*line, out, err); }};
 }
 

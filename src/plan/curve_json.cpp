@@ -1,6 +1,7 @@
 // The JSON document of the curve command, and the shapes of plans, levels and
 // points that the other commands' documents share.
 #include "plan/curve.hpp"
+#include "plan/rectifying_output.hpp"
 
 namespace varnoke::plan {
 
@@ -36,6 +37,7 @@ void add_model_json(nlohmann::ordered_json& document, const Model& model) {
 nlohmann::ordered_json curve_document(const CurveRequest& request, const CurveLevels& levels) {
     nlohmann::ordered_json document = nlohmann::ordered_json::object();
     add_model_json(document, request.model);
+    if (request.rectifying_lot) document["lot_size"] = *request.rectifying_lot;
     document["yield"] = request.yield_fraction;
     nlohmann::ordered_json plans = nlohmann::ordered_json::array();
     for (std::size_t j = 0; j < request.plans.size(); ++j) {
@@ -44,9 +46,21 @@ nlohmann::ordered_json curve_document(const CurveRequest& request, const CurveLe
                                 {"stages", stages_json(plan.plan)},
                                 {"levels", levels_json(levels.plans[j].exact)}};
         if (levels.plans[j].varnoke) entry["varnoke_levels"] = levels_json(*levels.plans[j].varnoke);
+        if (request.rectifying_lot) {
+            const PlanAoql l = plan_aoql(plan.plan, request.model, *request.rectifying_lot);
+            entry["aoql"] = {{"percent", l.percent}, {"at", l.at_percent}};
+            if (l.defectives >= 0) entry["aoql"]["defectives"] = l.defectives;
+        }
         nlohmann::ordered_json points = nlohmann::ordered_json::array();
         for_each_row(request, levels, [&](const CurveRow& row) {
-            points.push_back(point_json(plan.plan, evaluate(plan.plan, request.model, row.percent)));
+            const Evaluation e = evaluate(plan.plan, request.model, row.percent);
+            nlohmann::ordered_json point = point_json(plan.plan, e);
+            if (request.rectifying_lot) {
+                const RectifyingValues v = rectifying_values(plan.plan, request.model, *request.rectifying_lot, e);
+                point["aoq"] = v.aoq_percent;
+                point["ati"] = v.ati;
+            }
+            points.push_back(std::move(point));
         });
         entry["points"] = std::move(points);
         plans.push_back(std::move(entry));

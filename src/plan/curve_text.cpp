@@ -5,6 +5,7 @@
 
 #include "plan/curve.hpp"
 #include "plan/percent_text.hpp"
+#include "plan/rectifying_output.hpp"
 
 namespace varnoke::plan {
 
@@ -13,6 +14,8 @@ namespace {
 constexpr int PROBABILITY_WIDTH = 8;  // "%.6f" of a probability
 constexpr int ASN_WIDTH = 10;
 constexpr int COLUMN_GAP = 3;
+constexpr int AOQ_WIDTH = 11;  // "%.6f" of a percent below 100, and a gap
+constexpr int ATI_WIDTH = 14;
 
 int column_width(const NamedPlan& plan) {
     return std::max(static_cast<int>(plan.label.size()), PROBABILITY_WIDTH) + COLUMN_GAP;
@@ -107,6 +110,7 @@ void write_oc_table(const CurveRequest& request, const CurveLevels& levels, Text
     for (const NamedPlan& plan : request.plans) {
         out.print("%*s", column_width(plan), plan.label.c_str());
         if (is_multiple(plan)) out.print("%*s", ASN_WIDTH, "ASN");
+        if (request.rectifying_lot) out.print("%*s%*s", AOQ_WIDTH, "AOQ %", ATI_WIDTH, "ATI");
     }
     out.put('\n');
     for_each_row(request, levels, [&](const CurveRow& row) {
@@ -121,6 +125,10 @@ void write_oc_table(const CurveRequest& request, const CurveLevels& levels, Text
             }
             out.print("%*.6f", column_width(plan), e.point.pa);
             if (is_multiple(plan)) out.print("%*.3f", ASN_WIDTH, e.point.asn);
+            if (request.rectifying_lot) {
+                const RectifyingValues v = rectifying_values(plan.plan, request.model, *request.rectifying_lot, e);
+                out.print("%*.6f%*.3f", AOQ_WIDTH, v.aoq_percent, ATI_WIDTH, v.ati);
+            }
         }
         if (!row.level.empty()) out.print("   %s", row.level.c_str());
         out.put('\n');
@@ -151,8 +159,23 @@ void write_stage_table(const CurveRequest& request, const CurveLevels& levels, c
 
 }  // namespace
 
+// Rectifying inspection: the lot, and the AOQL of each plan with where it is reached.
+void write_aoql_lines(const CurveRequest& request, TextOutput& out) {
+    const std::int64_t lot = *request.rectifying_lot;
+    out.print("\nRectifying inspection of lots of N = %lld units (rejected lots inspected 100 %%):\n",
+              static_cast<long long>(lot));
+    for (const NamedPlan& plan : request.plans) {
+        const PlanAoql l = plan_aoql(plan.plan, request.model, lot);
+        out.print("AOQL of %s: %s %% at %s %%", plan.label.c_str(), percent_text(l.percent).c_str(),
+                  percent_text(l.at_percent).c_str());
+        if (l.defectives >= 0) out.print(" (D=%lld)", static_cast<long long>(l.defectives));
+        out.put('\n');
+    }
+}
+
 void write_curve_text(const CurveRequest& request, const CurveLevels& levels, TextOutput& out) {
     write_level_table(request, levels, out);
+    if (request.rectifying_lot) write_aoql_lines(request, out);
     out.put('\n');
     write_oc_table(request, levels, out);
     for (const NamedPlan& plan : request.plans) {
@@ -166,6 +189,8 @@ void write_curve_csv(const CurveRequest& request, const CurveLevels& levels, Tex
     if (lot) out.put(",defectives");
     for (const NamedPlan& plan : request.plans) {
         out.print(",%s", quoted(plan.label).c_str());
+        if (request.rectifying_lot)
+            out.print(",%s,%s", quoted("AOQ percent of " + plan.label).c_str(), quoted("ATI of " + plan.label).c_str());
         if (!is_multiple(plan)) continue;
         out.print(",%s", quoted("ASN of " + plan.label).c_str());
         for (std::size_t i = 1; i <= plan.plan.stages.size(); ++i) {
@@ -185,6 +210,10 @@ void write_curve_csv(const CurveRequest& request, const CurveLevels& levels, Tex
                 defectives_shown = true;
             }
             out.print(",%.12g", e.point.pa);
+            if (request.rectifying_lot) {
+                const RectifyingValues v = rectifying_values(plan.plan, request.model, *request.rectifying_lot, e);
+                out.print(",%.12g,%.12g", v.aoq_percent, v.ati);
+            }
             if (!is_multiple(plan)) continue;
             out.print(",%.12g", e.point.asn);
             for (const StageDecision& d : e.point.stages)

@@ -33,6 +33,7 @@ Subcommand register_curve(CLI::App& app);
 Subcommand register_assess(CLI::App& app);
 Subcommand register_design(CLI::App& app);
 Subcommand register_standard(CLI::App& app);
+Subcommand register_serve(CLI::App& app);
 
 // The options that more than one subcommand has: --lot and --poisson; --aql,
 // --uql, --yield, --alpha and --beta.

@@ -150,9 +150,10 @@ TEST(Curve, LotShowsTheWholeNumberOfNonconformingUnitsOfEachPercent) {
     const Outcome r = run({"curve", "50", "2", "--lot", "100", "--at", "5,15,5.4,5.6"});
     ASSERT_EQ(r.status, 0) << r.err;
     // Published: Pa 0.5 at 5 % and 0.0019 at 15 % for n = 50, ac = 2 in a lot of 100.
-    EXPECT_NE(r.out.find("  5.000     5     0.500000\n"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find(" 15.000    15     0.001910\n"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("  5.400     5     0.500000\n"), std::string::npos) << r.out;
+    // With the lot known, AOQ (percent) and ATI follow: ATI = 50 + (1 - Pa) 50.
+    EXPECT_NE(r.out.find("  5.000     5     0.500000   1.709231        75.000\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(" 15.000    15     0.001910   0.025031        99.905\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("  5.400     5     0.500000"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("  5.600     6"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("2.000 (D=2)   5.000 (D=5)   10.000 (D=10)"), std::string::npos) << r.out;
 }
@@ -173,10 +174,11 @@ TEST(Curve, CsvHasAHeaderAndOneRecordPerRow) {
     const std::vector<std::string> lines = lines_of(r.out);
     ASSERT_GT(lines.size(), 10u);
     EXPECT_EQ(lines[0],
-              "percent_nonconforming,defectives,\"n=50, ac=2\",\"50/1/4+50/4/5\",\"ASN of 50/1/4+50/4/5\","
+              "percent_nonconforming,defectives,\"n=50, ac=2\",\"AOQ percent of n=50, ac=2\",\"ATI of n=50, ac=2\","
+              "\"50/1/4+50/4/5\",\"AOQ percent of 50/1/4+50/4/5\",\"ATI of 50/1/4+50/4/5\",\"ASN of 50/1/4+50/4/5\","
               "\"accept at stage 1 of 50/1/4+50/4/5\",\"reject at stage 1 of 50/1/4+50/4/5\","
               "\"accept at stage 2 of 50/1/4+50/4/5\",\"reject at stage 2 of 50/1/4+50/4/5\",level");
-    EXPECT_EQ(lines[1], "0,0,1,1,50,1,0,0,0,");
+    EXPECT_EQ(lines[1], "0,0,1,0,50,1,0,50,50,1,0,0,0,");
     std::size_t level_records = 0;
     for (std::size_t i = 1; i < lines.size(); ++i) {
         const std::string& line = lines[i];
