@@ -14,6 +14,10 @@ namespace varnoke {
 namespace {
 
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+// An AOQL check maximises the AOQ over the quality: some ten evaluations of
+// the OC, or in a lot a scan of whole D (some hundred).
+constexpr std::int64_t AOQL_CHECK_WEIGHT = 10;
+constexpr std::int64_t AOQL_CHECK_WEIGHT_IN_LOT = 100;
 
 SamplingPlan single_plan(std::int64_t n, std::int64_t c) { return SamplingPlan{{Stage{n, c, c + 1}}}; }
 
@@ -59,10 +63,26 @@ struct Search {
     const InspectionDesignRequest& request;
     std::function<bool(const SamplingPlan&)> meets;
     QualityPoint average;
+    std::int64_t check_weight = 1;  // what a check costs in OC evaluations
     InspectionDesign best = refused(InspectionDesignStatus::no_plan, "no plan within the lot meets the requirement");
     std::int64_t evaluated = 0;
+    std::int64_t work = 0;
+    bool cut_short = false;
+
+    // Counts an evaluation of `plan`; false once the work limit is reached.
+    bool afford(const SamplingPlan& plan, std::int64_t weight = 1) {
+        // An OC evaluation costs about one distribution call per count still
+        // undecided after each stage but the last.
+        std::int64_t cost = 1;
+        for (std::size_t i = 0; i + 1 < plan.stages.size(); ++i)
+            cost += plan.stages[i].re - plan.stages[i].ac - 1;
+        work += weight * cost;
+        if (work > request.work_limit) cut_short = true;
+        return !cut_short;
+    }
 
     void consider(const SamplingPlan& plan) {
+        if (!afford(plan)) return;
         const OperatingPoint point = average.at(plan);
         ++evaluated;
         const double ati = average_total_inspection(plan, point, request.lot);
@@ -78,24 +98,25 @@ struct Search {
         return best.status == InspectionDesignStatus::found && static_cast<double>(n) >= best.ati;
     }
     bool check(const SamplingPlan& plan) {
+        if (!afford(plan, check_weight)) return false;
         ++evaluated;
         return meets(plan);
     }
 
     void singles() {
         std::int64_t c = -1;  // the largest acceptance number that meets the requirement so far
-        for (std::int64_t n = 1; n <= request.lot && !beaten_by_sample(n); ++n) {
+        for (std::int64_t n = 1; n <= request.lot && !beaten_by_sample(n) && !cut_short; ++n) {
             while (c + 1 < n && check(single_plan(n, c + 1))) ++c;
             if (c >= 0) consider(single_plan(n, c));
         }
     }
 
     void doubles() {
-        for (std::int64_t n1 = 1; 3 * n1 <= request.lot && !beaten_by_sample(n1); ++n1) {
+        for (std::int64_t n1 = 1; 3 * n1 <= request.lot && !beaten_by_sample(n1) && !cut_short; ++n1) {
             // For each c2 the largest c1 that meets the requirement. It
             // does not rise with c2, except where c1 = c2 - 1 held it down.
             std::int64_t c1 = 0;
-            for (std::int64_t c2 = 1; c2 < 3 * n1; ++c2) {
+            for (std::int64_t c2 = 1; c2 < 3 * n1 && !cut_short; ++c2) {
                 if (c1 == c2 - 2) ++c1;
                 c1 = std::min(c1, n1 - 1);
                 while (c1 >= 0 && !check(classic_double_plan(n1, c1, c2))) --c1;
@@ -111,6 +132,13 @@ struct Search {
         else
             doubles();
         best.plans_evaluated = evaluated;
+        if (cut_short) {
+            InspectionDesign refusal = refused(InspectionDesignStatus::search_too_large,
+                                               "the search for the plan of least inspection reached its work limit; "
+                                               "ask for a single plan or a smaller lot");
+            refusal.plans_evaluated = evaluated;
+            return refusal;
+        }
         if (best.status == InspectionDesignStatus::found)
             best.aoql = average_outgoing_quality_limit(best.plan, request.kind, request.lot);
         return best;
@@ -156,6 +184,8 @@ InspectionDesign least_inspection_for_aoql(const InspectionDesignRequest& reques
                       return found.aoql <= aoql;
                   },
                   average};
+    search.check_weight =
+        request.kind == ModelKind::hypergeometric ? AOQL_CHECK_WEIGHT_IN_LOT : AOQL_CHECK_WEIGHT;
     InspectionDesign design = search.run();
     design.pa_at_ltpd = NaN;
     return design;

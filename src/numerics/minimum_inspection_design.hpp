@@ -44,17 +44,26 @@
 
 namespace varnoke {
 
+// The work a search may do before it refuses the request: OC evaluations,
+// each weighted by one plus the counts left undecided after each stage but
+// the last (what its cost grows with), an AOQL check counted as ten
+// evaluations (in a lot as a hundred). The limit is a few seconds of work on
+// the machines measured; past it the request is refused, not left to run.
+inline constexpr std::int64_t INSPECTION_DESIGN_WORK_LIMIT = 1'000'000;
+
 struct InspectionDesignRequest {
     ModelKind kind = ModelKind::binomial;
     std::int64_t lot = 0;            // N
     double process_average = 0.0;    // p̄, a fraction (Poisson: per unit)
     std::size_t stages = 1;          // 1 or 2
+    std::int64_t work_limit = INSPECTION_DESIGN_WORK_LIMIT;
 };
 
 enum class InspectionDesignStatus {
     found,
     bad_request,  // an argument out of its range; the message says which
     no_plan,      // no plan within the lot meets the requirement
+    search_too_large,  // the search reached its work limit before it ended
 };
 
 struct InspectionDesign {

@@ -274,5 +274,19 @@ TEST(LeastInspection, DodgeRomigLtpd1Percent) {
     for (const TabledPlan& t : ltpd_1_percent) compare_with_table(t, false);
 }
 
+// A search past its work limit refuses the request rather than run on; with
+// the limit in force the same request is answered as without one.
+TEST(LeastInspection, StopsAtTheWorkLimit) {
+    InspectionDesignRequest r{ModelKind::binomial, 5000, 0.01, 2};
+    const InspectionDesign full = least_inspection_for_ltpd(r, 0.05, 0.10);
+    ASSERT_EQ(full.status, InspectionDesignStatus::found);
+    r.work_limit = 50;
+    for (const InspectionDesign& cut : {least_inspection_for_ltpd(r, 0.05, 0.10), least_inspection_for_aoql(r, 0.03)}) {
+        EXPECT_EQ(cut.status, InspectionDesignStatus::search_too_large);
+        EXPECT_NE(std::string(cut.problem), "");
+    }
+}
+
+
 }  // namespace
 }  // namespace varnoke
