@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "plan/standard.hpp"
+#include "plan/program_message.hpp"
 #include "plan/standard_tables.hpp"
 #include "plan/subcommand.hpp"
 
@@ -27,7 +28,7 @@ int run(const StandardLine& line, TextOutput& out, std::FILE* err) {
     const StandardQuery& query = std::get<StandardQuery>(checked);
     const std::optional<std::vector<JudgedStandardPlan>> plans = judge_standard(query);
     if (!plans) {
-        std::fputs("varnoke-plan: the standard's table has no plan here (a fault of the compiled-in table)\n", err);
+        print_message(err, "the standard's table has no plan here (a fault of the compiled-in table)");
         return RUN_FAILURE;
     }
     if (line.plan_only) {
