@@ -60,9 +60,11 @@ def start_browser(browser, profile):
 
 class Page:
     def __init__(self, driver):
+        from selenium.common.exceptions import StaleElementReferenceException
         from selenium.webdriver.support.ui import WebDriverWait
         self.driver = driver
-        self.wait = WebDriverWait(driver, TIMEOUT)
+        # A condition may read the results while the page redraws them: try again.
+        self.wait = WebDriverWait(driver, TIMEOUT, ignored_exceptions=(StaleElementReferenceException,))
 
     def find(self, css):
         from selenium.webdriver.common.by import By
