@@ -9,6 +9,7 @@
 #include "plan/design.hpp"
 #include "plan/inspection_design.hpp"
 #include "plan/request_error.hpp"
+#include "plan/standard.hpp"
 
 namespace varnoke::plan {
 
@@ -136,8 +137,35 @@ ApiEndpoint design_endpoint() {
         }};
 }
 
+// The plan of the standard scheme, as `standard --json` gives it (the
+// switching rules and the bare plan notation are the command line's).
+ApiEndpoint standard_endpoint() {
+    return ApiEndpoint{"standard",
+                       {{"lot"}, {"level"}, {"aql"}, {"inspection"}, {"stages"}, {"finite"}, {"yield"}, {"scheme"}},
+                       false, [](const Query& query) {
+                           try {
+                               const StandardInput input{optional_value(query, "lot"),
+                                                         optional_value(query, "level"),
+                                                         optional_value(query, "aql"),
+                                                         optional_value(query, "inspection"),
+                                                         optional_value(query, "stages"),
+                                                         optional_value(query, "yield"),
+                                                         read_switch(query, "finite"),
+                                                         read_switch(query, "scheme")};
+                               return answer_with(input, check_standard,
+                                                  [](const StandardQuery& request, NumericsNotes&) {
+                                                      return standard_document(request);
+                                                  });
+                           } catch (const RequestFailure& failure) {
+                               return refusal_of(failure.error);
+                           }
+                       }};
+}
+
 }  // namespace
 
-std::vector<ApiEndpoint> api_endpoints() { return {curve_endpoint(), assess_endpoint(), design_endpoint()}; }
+std::vector<ApiEndpoint> api_endpoints() {
+    return {curve_endpoint(), assess_endpoint(), design_endpoint(), standard_endpoint()};
+}
 
 }  // namespace varnoke::plan

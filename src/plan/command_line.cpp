@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "plan/subcommand.hpp"
+#include "plan/program_message.hpp"
 
 #ifndef VARNOKE_VERSION
 #error "VARNOKE_VERSION must be defined by the build"
@@ -14,14 +15,8 @@
 
 namespace varnoke::plan {
 
-namespace {
-
-constexpr const char* PROGRAM = "varnoke-plan";
-
-}  // namespace
-
 int usage_error(std::FILE* err, const std::string& message) {
-    std::fprintf(err, "%s: %s (try --help)\n", PROGRAM, message.c_str());
+    print_message(err, "%s (try --help)", message.c_str());
     return EXIT_USAGE;
 }
 
@@ -29,15 +24,15 @@ int usage_error(std::FILE* err, const RequestError& error) { return usage_error(
 
 void print_notes(std::FILE* err, const NumericsNotes& notes) {
     for (const std::string& note : notes)
-        std::fprintf(err, "%s: %s\n", PROGRAM, note.c_str());
+        print_message(err, "%s", note.c_str());
 }
 
 int run_command_line(int argc, const char* const* argv, TextOutput& out, std::FILE* err) {
     CLI::App app{
         "OC curves, levels, assessment and design of single and multiple-stage attribute sampling plans, "
         "binomial, hypergeometric (a lot of N units) or Poisson.",
-        PROGRAM};
-    app.set_version_flag("--version", std::string(PROGRAM) + " " + VARNOKE_VERSION);
+        PROGRAM_NAME};
+    app.set_version_flag("--version", std::string(PROGRAM_NAME) + " " + VARNOKE_VERSION);
     app.require_subcommand(0, 1);
     app.footer(
         "Plans: N AC or N/AC (single), n/ac/re+n/ac/re... (several stages, cumulative numbers). "
@@ -72,7 +67,7 @@ int close_standard_output(TextOutput& out, std::FILE* stream, std::FILE* err, in
     const bool closed = std::fclose(stream) == 0;
     if (written && closed) return status;
     const int reason = !written ? out.error() : (errno != 0 ? errno : EIO);
-    std::fprintf(err, "%s: write error: %s\n", PROGRAM, std::strerror(reason));
+    print_message(err, "write error: %s", std::strerror(reason));
     return RUN_FAILURE;
 }
 

@@ -9,6 +9,7 @@
 #include "plan/oc_svg.hpp"
 #include "plan/rectifying_output.hpp"
 #include "plan/output_file.hpp"
+#include "plan/program_message.hpp"
 #include "plan/subcommand.hpp"
 #include "plan/value_text.hpp"
 
@@ -51,14 +52,14 @@ int run(const CurveLine& line, TextOutput& out, std::FILE* err) {
         if (!file) return 0;
         OutputFile svg(*file);
         if (svg.stream() == nullptr) {
-            std::fprintf(err, "varnoke-plan: cannot write %s: %s\n", file->c_str(), std::strerror(errno));
+            print_message(err, "cannot write %s: %s", file->c_str(), std::strerror(errno));
             return RUN_FAILURE;
         }
         TextOutput picture(svg.stream());
         write(picture);
         const int reason = svg.close(picture);
         if (reason != 0) {
-            std::fprintf(err, "varnoke-plan: cannot write %s: %s\n", file->c_str(), std::strerror(reason));
+            print_message(err, "cannot write %s: %s", file->c_str(), std::strerror(reason));
             return RUN_FAILURE;
         }
         return 0;

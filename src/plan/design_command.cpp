@@ -4,6 +4,7 @@
 
 #include "plan/design.hpp"
 #include "plan/inspection_design.hpp"
+#include "plan/program_message.hpp"
 #include "plan/subcommand.hpp"
 
 namespace varnoke::plan {
@@ -30,7 +31,7 @@ int run_least_inspection(const DesignLine& line, TextOutput& out, std::FILE* err
     const InspectionDesignQuery& query = std::get<InspectionDesignQuery>(checked);
     const InspectionDesignResult result = design_least_inspection(query);
     if (result.design.status != InspectionDesignStatus::found) {
-        std::fprintf(err, "varnoke-plan: %s\n", result.design.problem);
+        print_message(err, "%s", result.design.problem);
         return result.design.status == InspectionDesignStatus::bad_request ? EXIT_USAGE : RUN_FAILURE;
     }
     if (line.json) {
@@ -51,7 +52,7 @@ int run(const DesignLine& line, TextOutput& out, std::FILE* err) {
     const DesignResult result = design(query, notes);
     print_notes(err, notes);
     if (!result.plan) {
-        std::fprintf(err, "varnoke-plan: %s\n", result.refusal.c_str());
+        print_message(err, "%s", result.refusal.c_str());
         return RUN_FAILURE;
     }
     if (line.json) {

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "plan/command_line.hpp"
+#include "plan/program_message.hpp"
 #include "plan/standard_descriptors.hpp"
 
 int main(int argc, char** argv) {
@@ -13,7 +14,7 @@ int main(int argc, char** argv) {
     try {
         status = varnoke::plan::run_command_line(argc, argv, out, stderr);
     } catch (const std::bad_alloc&) {
-        std::fputs("varnoke-plan: out of memory\n", stderr);
+        varnoke::plan::print_message(stderr, "out of memory");
         return 1;
     }
     return varnoke::plan::close_standard_output(out, stdout, stderr, status);

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "plan/api_endpoints.hpp"
+#include "plan/program_message.hpp"
 #include "plan/classroom_page.hpp"
 #include "plan/classroom_server.hpp"
 #include "plan/request_error.hpp"
@@ -56,21 +57,19 @@ int serve_classroom(const ServeRequest& request, TextOutput& out, std::FILE* err
     const int port = server.bind(request.host, request.port);
     if (port < 0) {
         const int reason = errno;
-        std::fprintf(err, "varnoke-plan: cannot listen on %s port %d%s%s\n", request.host.c_str(), request.port,
-                     reason != 0 ? ": " : "", reason != 0 ? std::strerror(reason) : "");
+        print_message(err, "cannot listen on %s port %d%s%s", request.host.c_str(), request.port,
+                      reason != 0 ? ": " : "", reason != 0 ? std::strerror(reason) : "");
         pthread_sigmask(SIG_SETMASK, &previous, nullptr);
         return SERVE_FAILURE;
     }
     out.print("Serving the classroom page at %s\n", server_url(request.host, port).c_str());
     out.put("Open it in a browser; stop with Ctrl-C.\n");
     if (!is_loopback_host(request.host)) {
-        std::fprintf(err,
-                     "varnoke-plan: warning: listening on %s: every machine that can reach this one can use "
-                     "the server\n",
-                     request.host.c_str());
+        print_message(err, "warning: listening on %s: every machine that can reach this one can use the server",
+                      request.host.c_str());
     }
     if (!out.finish()) {
-        std::fprintf(err, "varnoke-plan: write error: %s\n", std::strerror(out.error()));
+        print_message(err, "write error: %s", std::strerror(out.error()));
         pthread_sigmask(SIG_SETMASK, &previous, nullptr);
         return SERVE_FAILURE;
     }
@@ -87,7 +86,7 @@ int serve_classroom(const ServeRequest& request, TextOutput& out, std::FILE* err
     watcher.join();
     pthread_sigmask(SIG_SETMASK, &previous, nullptr);
     if (!served) {
-        std::fprintf(err, "varnoke-plan: the server stopped unexpectedly\n");
+        print_message(err, "the server stopped unexpectedly");
         return SERVE_FAILURE;
     }
     return 0;

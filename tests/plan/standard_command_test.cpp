@@ -89,7 +89,9 @@ TEST(StandardCommand, SchemeRulesAndFiniteLots) {
     const Outcome scheme = run({"--lot", "2000", "--aql", "0.65", "--scheme"});
     EXPECT_NE(scheme.out.find("tightened inspection"), std::string::npos);
     EXPECT_NE(scheme.out.find("reduced inspection"), std::string::npos);
-    EXPECT_NE(run({"--rules"}).out.find("Normal to tightened"), std::string::npos);
+    const std::string rules = run({"--rules"}).out;
+    EXPECT_NE(rules.find("Normal to tightened"), std::string::npos);
+    EXPECT_NE(rules.find("limit numbers of Table VIII are not included"), std::string::npos) << rules;
     const nlohmann::json whole = nlohmann::json::parse(run({"--lot", "100", "--aql", "0.10", "--finite", "--json"}).out);
     EXPECT_TRUE(whole["pa_at_aql"].is_null());
     const nlohmann::json lot = nlohmann::json::parse(run({"--lot", "2000", "--aql", "0.65", "--finite", "--json"}).out);

@@ -57,6 +57,20 @@ const std::vector<Same> SAME_ANSWERS{
      {"design", "--aql", "5", "--uql", "15", "--lot", "1000", "--alpha", "0.05", "--beta", "0.1"}},
     {"/api/design?aql=5&uql=15&poisson=1&stages=2&beta=0.1",
      {"design", "--aql", "5", "--uql", "15", "--poisson", "--stages", "2", "--beta", "0.1"}},
+    // The standard scheme: an arrow and 100 % inspection, a reduced plan
+    // judged at acceptance within Ac, double plans, the Poisson columns, a
+    // finite lot, the three inspections side by side.
+    {"/api/standard?lot=2000&aql=0.65", {"standard", "--lot", "2000", "--aql", "0.65"}},
+    {"/api/standard?lot=100&aql=0.10", {"standard", "--lot", "100", "--aql", "0.10"}},
+    {"/api/standard?lot=2000&aql=0.65&inspection=reduced&yield=0.9",
+     {"standard", "--lot", "2000", "--aql", "0.65", "--inspection", "reduced", "--yield", "0.9"}},
+    {"/api/standard?lot=5000&level=S-2&aql=2.5&stages=2&inspection=tightened",
+     {"standard", "--lot", "5000", "--level", "S-2", "--aql", "2.5", "--stages", "2", "--inspection", "tightened"}},
+    {"/api/standard?lot=300&level=III&aql=40", {"standard", "--lot", "300", "--level", "III", "--aql", "40"}},
+    {"/api/standard?lot=2000&aql=1.0&finite=1", {"standard", "--lot", "2000", "--aql", "1.0", "--finite"}},
+    {"/api/standard?lot=100&aql=0.10&finite=true", {"standard", "--lot", "100", "--aql", "0.10", "--finite"}},
+    {"/api/standard?lot=2000&aql=0.65&scheme=1&stages=2",
+     {"standard", "--lot", "2000", "--aql", "0.65", "--scheme", "--stages", "2"}},
 };
 
 class ApiServer : public ::testing::Test {
@@ -121,6 +135,19 @@ const std::vector<Refused> REFUSALS{
     {"/api/design?ltpd=5&lot=2000&process-average=1&aql=1", "aql",
      {"design", "--ltpd", "5", "--lot", "2000", "--process-average", "1", "--aql", "1"}},
     {"/api/curve?plan=80/2&lot-size=x", "lot-size", {"curve", "80/2", "--lot-size", "x"}},
+    {"/api/standard?aql=1.0", "lot", {"standard", "--aql", "1.0"}},
+    {"/api/standard?lot=1&aql=1.0", "lot", {"standard", "--lot", "1", "--aql", "1.0"}},
+    {"/api/standard?lot=2e3&aql=1.0", "lot", {"standard", "--lot", "2e3", "--aql", "1.0"}},
+    {"/api/standard?lot=2000", "aql", {"standard", "--lot", "2000"}},
+    {"/api/standard?lot=2000&aql=1.2", "aql", {"standard", "--lot", "2000", "--aql", "1.2"}},
+    {"/api/standard?lot=2000&aql=one", "aql", {"standard", "--lot", "2000", "--aql", "one"}},
+    {"/api/standard?lot=2000&aql=1.0&level=IV", "level", {"standard", "--lot", "2000", "--aql", "1.0", "--level", "IV"}},
+    {"/api/standard?lot=2000&aql=1.0&inspection=strict", "inspection",
+     {"standard", "--lot", "2000", "--aql", "1.0", "--inspection", "strict"}},
+    {"/api/standard?lot=2000&aql=1.0&stages=3", "stages", {"standard", "--lot", "2000", "--aql", "1.0", "--stages", "3"}},
+    {"/api/standard?lot=2000&aql=1.0&yield=0.5", "yield", {"standard", "--lot", "2000", "--aql", "1.0", "--yield", "0.5"}},
+    {"/api/standard?lot=2000&aql=1.0&finite=maybe", "finite", {}},
+    {"/api/standard?lot=2000&aql=1.0&rules=1", "rules", {}},  // the rules are the command line's text
 };
 
 TEST_F(ApiServer, RefusesWhatTheCommandLineRefusesAndGoesOnAnswering) {

@@ -4,7 +4,7 @@
 Starts `varnoke-plan serve --port 0`, loads the page, types plans and sees the
 levels table and the OC picture change, provokes errors and sees them beside
 the field that caused them, reloads the shared address and sees the inputs
-restored, and switches to the design form. Exits 77 (skipped) only when no
+restored, and switches to the design, least-inspection and standard forms. Exits 77 (skipped) only when no
 Chromium is installed.
 
 Usage: browser_test.py VARNOKE_PLAN [--screenshot FILE.png]
@@ -60,9 +60,11 @@ def start_browser(browser, profile):
 
 class Page:
     def __init__(self, driver):
+        from selenium.common.exceptions import StaleElementReferenceException
         from selenium.webdriver.support.ui import WebDriverWait
         self.driver = driver
-        self.wait = WebDriverWait(driver, TIMEOUT)
+        # A condition may read the results while the page redraws them: try again.
+        self.wait = WebDriverWait(driver, TIMEOUT, ignored_exceptions=(StaleElementReferenceException,))
 
     def find(self, css):
         from selenium.webdriver.common.by import By
@@ -186,6 +188,21 @@ def check_page(page, address):
     page.find('nav button[data-view="inspection"]').click()
     page.until(lambda: len(page.plan_labels()) == 1 and page.settled(), "the plan of least inspection")
     assert ("lot", "2000") in query_of(driver.current_url), driver.current_url
+
+    # The standard scheme: lot 2000 at level II and AQL 1.0 is code letter K, 125/3/4.
+    page.find('nav button[data-view="standard"]').click()
+    page.until(lambda: page.plan_labels() == ["normal: 125/3/4"], "the standard's plan")
+    assert page.find('dd[data-fact="code_letter"]').text == "K"
+    pa = page.find('#levels td[data-column="pa_at_aql"]').text
+    assert 0.9 < float(pa) < 1, pa
+    page.driver.execute_script(
+        "const s = document.querySelector('#field-scheme'); s.value = '1';"
+        "s.dispatchEvent(new Event('change', {bubbles: true}));")
+    page.until(lambda: page.plan_labels() == ["normal: 125/3/4", "tightened: 125/2/3", "reduced: 50/1/2"],
+               "the normal, tightened and reduced plans")
+    assert ("scheme", "1") in query_of(driver.current_url), driver.current_url
+    page.type_into("#field-lot", "1")
+    page.until(lambda: "at least 2" in page.error_beside("lot"), "the standard's lot error beside its field")
 
 
 def take_screenshot(page, address, path):

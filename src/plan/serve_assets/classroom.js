@@ -79,6 +79,11 @@
         { name: 'inspection', kind: 'select', label: 'Inspection',
           options: ['normal', 'tightened', 'reduced'], initial: 'normal' },
         { name: 'stages', kind: 'select', label: 'Stages', options: ['1', '2'], initial: '1' },
+        { name: 'finite', kind: 'select', label: 'Model',
+          options: [['0', 'binomial'], ['1', 'hypergeometric, the lot of N']], initial: '0', omitIf: '0' },
+        { name: 'yield', label: 'Yield 1 − α', initial: '', hint: 'of the levels (0.95)' },
+        { name: 'scheme', kind: 'select', label: 'Plans',
+          options: [['0', 'this inspection'], ['1', 'normal, tightened and reduced']], initial: '0', omitIf: '0' },
       ],
     },
   };
@@ -135,7 +140,9 @@
     let control;
     if (field.kind === 'select') {
       control = element('select', { id: 'field-' + field.name, name: field.name, 'aria-describedby': 'error-' + field.name },
-        field.options.map((option) => element('option', { value: option, text: option })));
+        field.options.map((option) => Array.isArray(option)
+          ? element('option', { value: option[0], text: option[1] })
+          : element('option', { value: option, text: option })));
     } else {
       control = textInput(field.name, '', field.label);
       if (field.initial) control.placeholder = field.initial;
@@ -148,8 +155,13 @@
 
   function buildForm() {
     form.replaceChildren(...VIEWS[view].fields.map(buildField));
-    form.querySelector('#model-lot')?.addEventListener('change', () => form.querySelector('#field-lot').focus());
-    form.querySelector('#field-lot')?.addEventListener('input', () => { form.querySelector('#model-lot').checked = true; });
+    // The lot size of a model field: typing one chooses the finite lot. (The
+    // standard's lot size is a field of its own, with no model beside it.)
+    const lotModel = form.querySelector('#model-lot');
+    if (lotModel) {
+      lotModel.addEventListener('change', () => form.querySelector('#field-lot').focus());
+      form.querySelector('#field-lot').addEventListener('input', () => { lotModel.checked = true; });
+    }
   }
 
   function buildNav() {
@@ -489,7 +501,7 @@
   // ---- one answer ---------------------------------------------------------
 
   const DESCRIBED = new Set(['plans', 'plan', 'model', 'yield', 'lot', 'lot_size', 'points', 'stages', 'levels',
-    'varnoke_levels', 'label', 'aoql']);
+    'varnoke_levels', 'label', 'aoql', 'pa_at_aql']);
 
   function factText(value) {
     if (typeof value === 'boolean') return value ? 'yes' : 'no';
@@ -525,9 +537,26 @@
     return doc.model ? doc.model : '';
   }
 
+  // A plan of the standard scheme as a row of the levels table: named by its
+  // inspection and the plan that curve reads, with Pa at the AQL beside it.
+  function standardPlan(entry) {
+    const notation = entry.stages.map((s) => s.n + '/' + s.ac + '/' + s.re).join('+');
+    const plan = { label: entry.inspection + ': ' + notation, stages: entry.stages, levels: entry.levels };
+    if (typeof entry.pa_at_aql === 'number') plan.pa_at_aql = entry.pa_at_aql;
+    return plan;
+  }
+
+  function plansOf(doc) {
+    if (Array.isArray(doc.plans)) return doc.plans;
+    if (doc.plan && typeof doc.plan === 'object') return [doc.plan];
+    if (Array.isArray(doc.scheme)) return doc.scheme.map(standardPlan);
+    if (Array.isArray(doc.stages) && doc.inspection) return [standardPlan(doc)];
+    return [];
+  }
+
   function render(doc) {
     for (const url of downloads.splice(0)) URL.revokeObjectURL(url);
-    const plans = Array.isArray(doc.plans) ? doc.plans : doc.plan && typeof doc.plan === 'object' ? [doc.plan] : [];
+    const plans = plansOf(doc);
     const parts = [];
     const summary = [modelText(doc), typeof doc.yield === 'number' ? 'yield ' + doc.yield : ''].filter(Boolean).join(', ');
     const factList = facts(doc);
