@@ -3,8 +3,9 @@
 // "%Wld" writes (W = 0: "%ld"), byte for byte in the C locale under the
 // default rounding mode, which this program never changes.
 //
-// The digits come from std::to_chars, which like glibc's printf converts the
-// exact binary value and breaks exact ties to the even digit; the padding is
+// Like glibc's printf, both convert the exact binary value and break exact
+// ties to the even digit: values below 2^52 and 10^18 / 10^precision by
+// integer arithmetic on the value's bits, larger ones by std::to_chars. The padding is
 // the printf rule: right-justified with spaces to at least W characters, a
 // wider text is never cut. Not-a-number and infinity are spelt as glibc
 // spells them: "nan", "-nan", "inf", "-inf", padded the same way.

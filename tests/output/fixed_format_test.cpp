@@ -189,13 +189,16 @@ TEST_P(FixedFormatAgainstSnprintf, GivesTheSameBytes) {
 
     // The extremes: the largest and smallest magnitudes, the values where
     // the text grows past the width, and the smallest that round away from
-    // zero; negative zero, not-a-number of both signs, infinity.
+    // zero; negative zero, not-a-number of both signs, infinity; where the
+    // digits switch from integer arithmetic to to_chars, and where the
+    // integer arithmetic stops looking at the bits.
     const double fits = power_of_ten(c.width - c.precision - 1) - 0.5 / scale;  // e.g. 999.9995
     const double smallest_shown = 0.5 / scale;                                  // e.g. 0.0005
     for (const double value :
          {0.0, -0.0, INF, -INF, NAN_VALUE, -NAN_VALUE, std::numeric_limits<double>::max(),
           std::numeric_limits<double>::min(), std::numeric_limits<double>::denorm_min(), fits,
-          smallest_shown, c.printed_low, c.printed_high, 1.0, 100.0}) {
+          smallest_shown, c.printed_low, c.printed_high, 1.0, 100.0,
+          std::ldexp(1.0, 52), 1e18 / scale, std::ldexp(1.0, -75)}) {
         with_neighbours(value, 3, check);
         with_neighbours(-value, 3, check);
     }

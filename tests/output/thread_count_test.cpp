@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <thread>
 #include <vector>
 
@@ -38,6 +40,15 @@ TEST(ThreadCount, TakesTheVariableOrFallsBackToTheProcessors) {
         EXPECT_EQ(thread_count_for(c.variable, processors), c.expected)
             << (c.variable == nullptr ? "unset" : c.variable);
     EXPECT_EQ(thread_count_for(nullptr, 0), 1u) << "no processor reported: one thread";
+}
+
+TEST(ThreadCount, ReadsTheEnvironment) {
+    ASSERT_EQ(setenv("VARNOKE_THREADS", "3", 1), 0);
+    EXPECT_EQ(batch_thread_count(), 3u);
+    ASSERT_EQ(setenv("VARNOKE_THREADS", "many", 1), 0);
+    EXPECT_EQ(batch_thread_count(), affinity_processor_count());
+    ASSERT_EQ(unsetenv("VARNOKE_THREADS"), 0);
+    EXPECT_EQ(batch_thread_count(), affinity_processor_count());
 }
 
 // The count follows the affinity mask, as taskset narrows it; a thread of
