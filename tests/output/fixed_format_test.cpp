@@ -260,12 +260,13 @@ TEST_P(IntegerFormatAgainstSnprintf, GivesTheSameBytes) {
                 check(value + step);
         }
     }
-    long power = 1;
-    for (int exponent = 0; exponent <= 18; ++exponent, power *= 10)
+    for (long power = 1;; power *= 10) {
         for (long step = -1; step <= 1; ++step) {
             check(power + step);
             check(-(power + step));
         }
+        if (power > std::numeric_limits<long>::max() / 10) break;  // 10^18, the last power
+    }
 
     comparison.report();
     EXPECT_EQ(comparison.mismatches(), 0u);
