@@ -1,7 +1,7 @@
 # Thin front end over the CMake presets.
 JOBS ?= $(shell nproc)
 
-.PHONY: all run test sanitize-test fuzz bench deps clean
+.PHONY: all run test sanitize-test fuzz bench format deps clean
 
 all: deps
 	cmake --preset default
@@ -34,6 +34,11 @@ bench:
 	cmake --preset bench
 	cmake --build --preset bench -j $(JOBS)
 	./build/bench/bench/varnoke_bench
+
+# Applies the tree's code style (.clang-format) to every C++ file in git.
+format:
+	./tools/install-deps --format
+	git ls-files '*.cpp' '*.hpp' | xargs clang-format -i
 
 clean:
 	rm -rf build

@@ -9,16 +9,24 @@
 
 include(GNUInstallDirs)
 
+# The manual pages are installed with the version of project() in their
+# title lines, so that the version is set in one place.
+function(varnoke_install_manual_page name)
+  file(READ ${PROJECT_SOURCE_DIR}/docs/${name} text)
+  string(REGEX REPLACE "\"varnoke [0-9][0-9.]*\"" "\"varnoke ${PROJECT_VERSION}\"" text "${text}")
+  file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/man/${name} "${text}")
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/docs/${name})
+  install(FILES ${CMAKE_CURRENT_BINARY_DIR}/man/${name} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+endfunction()
+
 install(TARGETS varnoke RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES ${PROJECT_SOURCE_DIR}/docs/varnoke.1
-        DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+varnoke_install_manual_page(varnoke.1)
 
 if(TARGET varnoke-plan)
   install(TARGETS varnoke-plan RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()
 if(EXISTS ${PROJECT_SOURCE_DIR}/docs/varnoke-plan.1)
-  install(FILES ${PROJECT_SOURCE_DIR}/docs/varnoke-plan.1
-          DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  varnoke_install_manual_page(varnoke-plan.1)
 endif()
 
 # Each example batch file travels with the report it produces, so a trainee

@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <limits>
 
+#include "dialogue/file_identity.hpp"
+
 namespace varnoke {
 
 namespace {
@@ -33,7 +35,7 @@ AnswerSource::~AnswerSource() {
 }
 
 bool AnswerSource::open_batch_file(const char* name) {
-    std::FILE* file = std::fopen(name, "r");
+    std::FILE* file = open_for_reading(name);
     if (file == nullptr) return false;
     // Try the first character, so that a name that opens but cannot be read
     // counts as not opened.

@@ -33,7 +33,7 @@ public:
     bool open_batch_file(const char* name);
     bool from_console() const { return stream_ == console_.in; }
     std::FILE* stream() const { return stream_; }
-    void flush_console() { std::fflush(console_.out); }
+    void flush_console() { console_.flush(); }
 
     char line[ANSWER_LINE_MAX + 1] = {};  // the most recent answer line
 

@@ -1,5 +1,6 @@
 #include "dialogue/console.hpp"
 
+#include <cerrno>
 #include <cstdarg>
 
 namespace varnoke {
@@ -7,8 +8,13 @@ namespace varnoke {
 void Console::printf(const char* format, ...) {
     std::va_list arguments;
     va_start(arguments, format);
-    std::vfprintf(out, format, arguments);
+    const int written = std::vfprintf(out, format, arguments);
     va_end(arguments);
+    if (written < 0) note_write_error();
+}
+
+void Console::note_write_error() {
+    if (write_error == 0) write_error = errno != 0 ? errno : EIO;
 }
 
 void Console::show_messages(const NumericsStatus& status) {
@@ -17,7 +23,7 @@ void Console::show_messages(const NumericsStatus& status) {
 
 bool read_console_line(Console& console) {
     constexpr std::size_t kept = CONSOLE_LINE_MAX;
-    std::fflush(console.out);
+    console.flush();
     std::size_t length = 0;
     int c = std::getc(console.in);
     if (c == EOF) return false;

@@ -15,14 +15,24 @@ inline constexpr int CONSOLE_LINE_MAX = 255;
 struct Console {
     Console(std::FILE* in_, std::FILE* out_) : in(in_), out(out_) {}
 
-    void print(const char* text) { std::fputs(text, out); }
+    void print(const char* text) {
+        if (std::fputs(text, out) == EOF) note_write_error();
+    }
     void printf(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    void flush() {
+        if (std::fflush(out) != 0) note_write_error();
+    }
     // The numerics' messages, in place: without line ends, as they stand
     // between the lines before and after them.
     void show_messages(const NumericsStatus& status);
 
+    // Keeps the reason of the first output that failed: the run goes on, and
+    // its end reports it.
+    void note_write_error();
+
     std::FILE* in;
     std::FILE* out;
+    int write_error = 0;  // errno of the first failed output, 0 while none failed
     char line[CONSOLE_LINE_MAX + 1] = {};  // the last line that read_console_line read
 };
 

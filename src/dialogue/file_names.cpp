@@ -14,4 +14,13 @@ void cut_base_name(char (&name)[NAME_BUFFER_SIZE]) {
     if (length == 0) std::strcpy(name, DEFAULT_BASE_NAME);
 }
 
+std::array<char, NAME_BUFFER_SIZE> shown_name(const char* name) {
+    std::array<char, NAME_BUFFER_SIZE> shown{};
+    for (std::size_t k = 0; k + 1 < shown.size() && name[k] != '\0'; ++k) {
+        const auto byte = static_cast<unsigned char>(name[k]);
+        shown[k] = byte < 0x20 || byte == 0x7F ? '?' : name[k];
+    }
+    return shown;
+}
+
 }  // namespace varnoke

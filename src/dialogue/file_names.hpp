@@ -2,6 +2,8 @@
 // most eight characters followed by a four-character extension.
 #pragma once
 
+#include <array>
+
 namespace varnoke {
 
 // A name buffer: eight characters of base name, four of extension and the
@@ -21,5 +23,11 @@ inline constexpr const char* FALLBACK_REPORT_NAME = "varnoke.out";
 // first "." or blank, at most BASE_NAME_MAX characters; "varnoke" when
 // nothing is left.
 void cut_base_name(char (&name)[NAME_BUFFER_SIZE]);
+
+// A file name as the console shows it: each control byte (below 0x20, and
+// 0x7F) as "?", so that a name cannot drive the user's terminal. The file
+// itself is opened under the name as given. The cut to eight counts bytes,
+// so a multi-byte character may be split; such bytes are shown as they are.
+std::array<char, NAME_BUFFER_SIZE> shown_name(const char* name);
 
 }  // namespace varnoke

@@ -4,10 +4,10 @@
 
 namespace varnoke {
 
-bool Report::open(const char* name) {
+bool Report::open(const char* name, const std::vector<FileIdentity>& inputs) {
     close();
     std::strncpy(name_, name, sizeof name_ - 1);
-    file_ = std::fopen(name, "w");
+    file_ = open_for_writing_unless(name, inputs);
     return file_ != nullptr;
 }
 

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstdio>
+#include <vector>
 
+#include "dialogue/file_identity.hpp"
 #include "dialogue/file_names.hpp"
 
 namespace varnoke {
@@ -16,8 +18,9 @@ public:
     Report& operator=(const Report&) = delete;
 
     // Opens `name` for writing, which creates the file or empties it; false
-    // when it cannot be opened (the report then stays without a file).
-    bool open(const char* name);
+    // when it cannot be opened or is one of `inputs`, the files being read
+    // (the report then stays without a file, and that file as it was).
+    bool open(const char* name, const std::vector<FileIdentity>& inputs);
     bool is_open() const { return file_ != nullptr; }
     // The name of the file opened last (of the one tried last, when none is open).
     const char* name() const { return name_; }

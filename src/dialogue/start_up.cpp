@@ -4,6 +4,9 @@
 #include "dialogue/start_up.hpp"
 
 #include <cstring>
+#include <vector>
+
+#include "dialogue/file_identity.hpp"
 
 namespace varnoke {
 
@@ -51,16 +54,16 @@ char choose_input_mode(Console& console) {
 
 bool open_batch_input(RunState& state, StartUpNames& names) {
     Console& console = state.console;
-    console.printf("\n\n\tSpecify filename of Batch Input File [%s] : ", names.inp_name);
+    console.printf("\n\n\tSpecify filename of Batch Input File [%s] : ", shown_name(names.inp_name).data());
     if (!read_console_line(console)) return false;
     if (!is_empty_answer(console.line)) convert_word(console.line, names.inp_name);
     cut_base_name(names.inp_name);
     std::strcpy(names.out_name, names.inp_name);
     std::strcat(names.inp_name, BATCH_EXTENSION);
-    console.printf("\n\tThe Batch Input file is to be: %s\n", names.inp_name);
+    console.printf("\n\tThe Batch Input file is to be: %s\n", shown_name(names.inp_name).data());
 
     if (!state.answers.open_batch_file(names.inp_name)) {
-        console.printf("\tCannot read Batch Input file: %s\n", names.inp_name);
+        console.printf("\tCannot read Batch Input file: %s\n", shown_name(names.inp_name).data());
         console.print("\t...using Keyboard Input from standard Infile, stdin.\n");
     }
     return true;
@@ -68,15 +71,23 @@ bool open_batch_input(RunState& state, StartUpNames& names) {
 
 bool open_report_file(RunState& state, StartUpNames& names) {
     Console& console = state.console;
-    console.printf("\n\n\tSpecify filename to save primary VARNOKE Output [%s] : ", names.out_name);
+    console.printf("\n\n\tSpecify filename to save primary VARNOKE Output [%s] : ", shown_name(names.out_name).data());
     if (!read_answer(state.answers, std::span<char>(names.out_name))) return false;
     cut_base_name(names.out_name);
     std::strcat(names.out_name, REPORT_EXTENSION);
-    console.printf("\n\tThe VARNOKE primary Output file is to be: %s\n", names.out_name);
+    console.printf("\n\tThe VARNOKE primary Output file is to be: %s\n", shown_name(names.out_name).data());
 
-    if (state.report.open(names.out_name)) return true;
-    console.printf("\tCannot write to Output filename : %s\n", names.out_name);
-    if (state.report.open(FALLBACK_REPORT_NAME)) {
+    // The report must not be a file that the run reads: standard input, or
+    // the batch input file (through a link, say).
+    std::vector<FileIdentity> inputs;
+    if (const auto identity = identity_of(console.in)) inputs.push_back(*identity);
+    if (!state.answers.from_console()) {
+        if (const auto identity = identity_of(state.answers.stream())) inputs.push_back(*identity);
+    }
+
+    if (state.report.open(names.out_name, inputs)) return true;
+    console.printf("\tCannot write to Output filename : %s\n", shown_name(names.out_name).data());
+    if (state.report.open(FALLBACK_REPORT_NAME, inputs)) {
         console.printf("\t...using default Outfile name : %s\n", FALLBACK_REPORT_NAME);
     } else {
         // The run goes on with its results on the console only.

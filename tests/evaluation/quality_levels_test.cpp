@@ -1,45 +1,45 @@
 // The three quality levels of whole plans, as the program prints them
-// ("%7.3lf"), and checked against exact values where a closed form exists.
+// ("%7.3lf"), against the reference levels and against exact values where a
+// closed form exists.
 #include "numerics/quality_levels.hpp"
 
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "support/reference_levels.hpp"
+
 namespace {
 
-struct PlanCase {
-    std::int32_t n;
-    std::int32_t ac;
-    double yield_fraction;
-    const char* aql;  // as printed with "%7.3lf"
-    const char* iql;
-    const char* uql;
-};
+using varnoke::testing::ReferenceLevels;
 
 std::string printed(double level) {
     char text[64];
-    std::snprintf(text, sizeof text, "%7.3lf", level);
+    std::snprintf(text, sizeof text, "%.3lf", level);  // "%7.3lf" without its leading blanks
     return text;
 }
 
-// Plans whose levels are known: closed forms on both sides (n = 1), closed
-// forms on one side (ac = n - 1, ac = 0), and the incomplete-beta inverse on
-// all three (n = 50, ac = 2; exact levels 1.6552, 5.3122 and 12.0614).
-const PlanCase kPlans[] = {
-    {1, 0, 0.95, "  5.000", " 50.000", " 95.000"},  {2, 1, 0.95, " 22.361", " 70.711", " 97.468"},
-    {10, 9, 0.95, " 74.113", " 93.303", " 99.488"}, {100, 0, 0.95, "  0.051", "  0.691", "  2.951"},
-    {50, 2, 0.95, "  1.655", "  5.312", " 12.061"},
-};
-
-TEST(QualityLevels, PrintedLevelsOfKnownPlans) {
-    for (const PlanCase& plan : kPlans) {
+// The reference plans (tests/data/reference_levels.tsv): closed forms on both
+// sides (n = 1), closed forms on one side (ac = n - 1, ac = 0), the inverse on
+// all three, and the largest plans, whose levels are furthest from exact.
+TEST(QualityLevels, PrintedLevelsOfTheReferencePlans) {
+    const std::vector<ReferenceLevels> plans = varnoke::testing::read_reference_levels(VARNOKE_REFERENCE_LEVELS);
+    ASSERT_FALSE(plans.empty());
+    for (const ReferenceLevels& plan : plans) {
         SCOPED_TRACE("n=" + std::to_string(plan.n) + " ac=" + std::to_string(plan.ac));
-        EXPECT_EQ(printed(varnoke::AQL(plan.n, plan.ac, plan.yield_fraction).value), plan.aql);
-        EXPECT_EQ(printed(varnoke::IQL(plan.n, plan.ac).value), plan.iql);
-        EXPECT_EQ(printed(varnoke::UQL(plan.n, plan.ac, plan.yield_fraction).value), plan.uql);
+        const varnoke::NumericsResult levels[] = {varnoke::AQL(plan.n, plan.ac, plan.yield_fraction),
+                                                  varnoke::IQL(plan.n, plan.ac),
+                                                  varnoke::UQL(plan.n, plan.ac, plan.yield_fraction)};
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_EQ(printed(levels[k].value), plan.printed[static_cast<std::size_t>(k)]) << "level " << k;
+            // Never further from exact than the bracket that the bisections leave.
+            EXPECT_LE(std::fabs(static_cast<long double>(levels[k].value) - plan.exact[static_cast<std::size_t>(k)]),
+                      100.0L * varnoke::BETINV_BRACKET_WIDTH)
+                << "level " << k;
+        }
     }
 }
 

@@ -9,7 +9,8 @@ set -uo pipefail
 build=$(realpath "$1")
 seconds=$2
 source_dir=$(cd "$(dirname "$0")" && pwd)
-targets=(answer_reading whole_run)
+# The targets that tests/fuzz/CMakeLists.txt defines, as it lists them.
+IFS=';' read -r -a targets < "$build/tests/fuzz/fuzz_targets.txt"
 
 mkdir -p "$build/findings"
 pids=()

@@ -38,6 +38,8 @@ double normal_start(double p, double a, double b) {
 // is clamped to the bound, so down from 1 as well.
 enum class Start { Normal, FromOne, NormalAboveOne };
 
+// The expected roots are the exact ones to six decimals (Boost.Math's
+// ibeta_inv); the effort is that of this search, counted by hand.
 struct BetinvCase {
     double p;
     double a;

@@ -14,7 +14,8 @@ struct LoggamCase {
     double tolerance;
 };
 
-// Known values of ln Gamma, and the series' own error at whole numbers:
+// Known values of ln Gamma (9! = 362880, Gamma(1/2) = sqrt(pi)), and the
+// series' own error at whole numbers, measured:
 // LOGGAM(1) and LOGGAM(2) are near -3.4e-11 and -7.8e-11, not 0.
 const LoggamCase kLoggamCases[] = {
     {1.0, -3.4e-11, 0.05e-11},

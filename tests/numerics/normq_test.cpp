@@ -14,12 +14,15 @@ struct NormqCase {
     double expected;  // six decimals
 };
 
+// The approximation's own values, from its formula to six decimals; the
+// exact quantiles differ in the fourth decimal (1.644854 at 0.95), within the
+// error bound that the last test checks.
 const NormqCase kNormqCases[] = {
     {0.05, -1.645211}, {0.10, -1.281729}, {0.25, -0.674189}, {0.75, 0.674189},
     {0.90, 1.281729},  {0.95, 1.645211},  {0.99, 2.326785},
 };
 
-TEST(Normq, MatchesReferenceValuesToSixDecimals) {
+TEST(Normq, GivesTheApproximationsOwnValuesToSixDecimals) {
     for (const auto& c : kNormqCases)
         EXPECT_NEAR(NORMQ(c.p), c.expected, 5e-7) << "p = " << c.p;
 }

@@ -23,6 +23,10 @@ void merge_into(Cell& total, const Cell& part) {
         total.largest_error = part.largest_error;
         total.worst = part.worst;
     }
+    if (total.compared == 0 || part.largest_relative_error > total.largest_relative_error) {
+        total.largest_relative_error = part.largest_relative_error;
+        total.worst_relative = part.worst_relative;
+    }
     total.compared += part.compared;
     total.differing += part.differing;
     total.near_boundary += part.near_boundary;
@@ -32,6 +36,11 @@ void merge_into(Cell& total, const Cell& part) {
 
 long double error_of(const Sample& sample) {
     return std::fabs(static_cast<long double>(sample.computed) - sample.exact);
+}
+
+// Relative to the exact level; an exact level of 0 has none.
+long double relative_error_of(const Sample& sample) {
+    return sample.exact > 0.0L ? error_of(sample) / sample.exact : 0.0L;
 }
 
 }  // namespace
@@ -46,6 +55,11 @@ void AccuracyTally::add(const Sample& sample) {
     if (c.compared == 0 || error > c.largest_error) {
         c.largest_error = error;
         c.worst = sample;
+    }
+    const long double relative_error = relative_error_of(sample);
+    if (c.compared == 0 || relative_error > c.largest_relative_error) {
+        c.largest_relative_error = relative_error;
+        c.worst_relative = sample;
     }
     ++c.compared;
     if (comparison.differs) ++c.differing;

@@ -45,6 +45,8 @@ struct Cell {
     long double largest_error = 0.0L;  // |computed - exact|, points
     long long most_units_off = 0;      // |printed - rounded exact|, units of 0.001 points
     Sample worst{};
+    long double largest_relative_error = 0.0L;  // |computed - exact| / exact
+    Sample worst_relative{};
 };
 
 struct MessageSite {

@@ -5,9 +5,19 @@
 
 #include <gtest/gtest.h>
 
+#include <stdio.h>  // open_memstream
+
+#include <boost/math/special_functions/beta.hpp>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
 #include "exact_levels.hpp"
 #include "printed_value.hpp"
 #include "program_levels.hpp"
+#include "reference_levels.hpp"
+#include "support/reference_levels.hpp"
 
 namespace {
 
@@ -23,8 +33,8 @@ struct ExactCase {
 
 // Closed forms in long double: (1 - q)^n = alpha for the UQL of ac = 0,
 // q^n = alpha for the AQL of ac = n - 1, q^n = 0.5 for its IQL; a symmetric
-// plan whose IQL is one half; and the levels of n = 50, ac = 2, known to four
-// decimals.
+// plan whose IQL is one half; and the levels of n = 50, ac = 2 to four
+// decimals, as published tables of the binomial quantile give them.
 // The yield fraction is the double 0.95, as the program reads it.
 const long double kAlpha = 1.0L - static_cast<long double>(0.95);
 
@@ -59,6 +69,43 @@ TEST(ExactLevels, BisectionTakesOverWhereTheInverseThrows) {
     ASSERT_TRUE(exact.has_value());
     EXPECT_TRUE(exact->by_bisection);
     EXPECT_NEAR(static_cast<double>(exact->percent), 50.0, 1e-15);
+}
+
+// The data file of the tests is what the tool writes now, byte for byte: the
+// oracle and the program's printed values have not moved since it was written.
+TEST(ReferenceLevels, CommittedFileIsWhatTheToolWrites) {
+    char* buffer = nullptr;
+    std::size_t size = 0;
+    std::FILE* out = open_memstream(&buffer, &size);
+    ASSERT_NE(out, nullptr);
+    ASSERT_TRUE(write_reference_levels(out));
+    std::fclose(out);
+    const std::string written(buffer, size);
+    std::free(buffer);
+
+    std::ifstream committed_file(VARNOKE_REFERENCE_LEVELS);
+    std::stringstream committed;
+    committed << committed_file.rdbuf();
+    EXPECT_EQ(written, committed.str()) << "rewrite it with: cmake --build --preset default --target reference_levels";
+}
+
+// Each exact level of the file lies where the rejection probability of its
+// plan, by Boost.Math in long double, is the probability that defines it; the
+// density, at most about n, scales the rounding of the level to 17 digits.
+TEST(ReferenceLevels, ExactLevelsSolveTheirEquations) {
+    for (const varnoke::testing::ReferenceLevels& row : varnoke::testing::read_reference_levels(VARNOKE_REFERENCE_LEVELS)) {
+        SCOPED_TRACE(testing::Message() << "n = " << row.n << " ac = " << row.ac);
+        const long double a = row.ac + 1;
+        const long double b = row.n - row.ac;
+        const long double y = static_cast<long double>(row.yield_fraction);
+        const long double wanted[] = {1.0L - y, 0.5L, y};
+        for (int k = 0; k < 3; ++k) {
+            const long double q = row.exact[static_cast<std::size_t>(k)] / 100.0L;
+            EXPECT_NEAR(static_cast<double>(boost::math::ibeta(a, b, q)), static_cast<double>(wanted[k]),
+                        1e-15 * row.n)
+                << "level " << k;
+        }
+    }
 }
 
 struct PrintedCase {

@@ -2,6 +2,9 @@
 // every plan with n up to 300 and a sample of plans up to n = 100,000, at the
 // yield fractions 0.75, 0.90, 0.95 and 0.99, compares each with its exact
 // value, and writes OUTPUT_DIR/accuracy.md and OUTPUT_DIR/accuracy.svg.
+//
+// varnoke_accuracy --reference-levels FILE: writes the data file of reference
+// plan levels that the tests read (tests/data/reference_levels.tsv).
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -12,6 +15,7 @@
 #include "markdown_report.hpp"
 #include "plan_sweep.hpp"
 #include "program_levels.hpp"
+#include "reference_levels.hpp"
 #include "report_context.hpp"
 #include "svg_plot.hpp"
 
@@ -77,11 +81,27 @@ bool write_file(const std::string& path,
     return true;
 }
 
+bool write_reference_file(const std::string& path) {
+    std::FILE* out = std::fopen(path.c_str(), "w");
+    if (out == nullptr) {
+        std::perror(path.c_str());
+        return false;
+    }
+    const bool written = write_reference_levels(out);
+    if (std::fclose(out) != 0 || !written) {
+        std::fprintf(stderr, "%s: write failed\n", path.c_str());
+        return false;
+    }
+    std::fprintf(stderr, "wrote %s\n", path.c_str());
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 3 && std::string(argv[1]) == "--reference-levels") return write_reference_file(argv[2]) ? 0 : 1;
     if (argc != 2) {
-        std::fprintf(stderr, "usage: %s OUTPUT_DIR\n", argv[0]);
+        std::fprintf(stderr, "usage: %s OUTPUT_DIR\n       %s --reference-levels FILE\n", argv[0], argv[0]);
         return 2;
     }
     const std::string directory = argv[1];

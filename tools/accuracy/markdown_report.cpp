@@ -94,7 +94,7 @@ void write_method(const AccuracyTally& tally, const ReportContext& context, std:
     std::fprintf(
         out,
         "- Computed: each level from the program's own AQL, IQL and UQL functions, which the report lines "
-        "print; the messages of the numerics are caught in a memory stream.\n");
+        "print; the messages are counted from the status that the numerics return with each level.\n");
     std::fprintf(
         out,
         "- Exact: Boost.Math's `ibeta_inv` in long double (64-bit significand) on I_q(ac + 1, n - ac) = "
@@ -195,6 +195,26 @@ void write_error_table(const AccuracyTally& tally, std::FILE* out) {
         for (int y = 0; y < YIELD_COUNT; ++y)
             std::fprintf(out, " %s |", points(tally.pooled(r, y, -1).largest_error).c_str());
         std::fprintf(out, " %s |\n", plan_text(all.worst).c_str());
+    }
+    std::fprintf(out, "\n");
+}
+
+// Near 0 % an error of a few hundredths of a point can be many times the
+// level itself, which the table in points does not show.
+void write_relative_error_table(const AccuracyTally& tally, std::FILE* out) {
+    std::fprintf(out, "## Largest relative error, |computed - exact| / exact\n\n");
+    std::fprintf(out,
+                 "Near 0 %% the error in points understates what a wrong level means: a level printed as "
+                 "0.074 %% where the exact value is 0.007 %% is ten times too large.\n\n");
+    std::fprintf(out, "| n | 0.75 | 0.90 | 0.95 | 0.99 | where |\n");
+    std::fprintf(out, "|---|---:|---:|---:|---:|---|\n");
+    for (int r = 0; r < SIZE_RANGE_COUNT; ++r) {
+        const Cell all = tally.pooled(r, -1, -1);
+        if (all.compared == 0) continue;
+        std::fprintf(out, "| %s |", range_name(r).c_str());
+        for (int y = 0; y < YIELD_COUNT; ++y)
+            std::fprintf(out, " %.2Le |", tally.pooled(r, y, -1).largest_relative_error);
+        std::fprintf(out, " %s |\n", plan_text(all.worst_relative).c_str());
     }
     std::fprintf(out, "\n");
 }
@@ -300,6 +320,7 @@ bool write_markdown_report(const AccuracyTally& tally, const ReportContext& cont
     write_summary(tally, context, out);
     write_share_table(tally, out);
     write_error_table(tally, out);
+    write_relative_error_table(tally, out);
     write_level_table(tally, out);
     write_worst(tally, out);
     write_messages(tally, out);
