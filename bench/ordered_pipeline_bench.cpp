@@ -8,7 +8,6 @@
 
 #include <array>
 #include <cstdint>
-#include <cstdio>
 #include <vector>
 
 #include "dialogue/ordered_pipeline.hpp"
@@ -17,29 +16,23 @@
 
 namespace {
 
-using varnoke::bench::Plan;
+using varnoke::PlanAtYield;
 using Levels = std::array<double, 3>;
 
-const std::vector<Plan>& plans() {
-    static const std::vector<Plan> set = varnoke::bench::realistic_plans();
+const std::vector<PlanAtYield>& plans() {
+    static const std::vector<PlanAtYield> set = varnoke::bench::realistic_plans();
     return set;
 }
 
-std::FILE* null_messages() {
-    static std::FILE* const stream = std::fopen("/dev/null", "w");
-    return stream;
-}
-
-Levels levels_of(const Plan& plan) {
-    std::FILE* const messages = null_messages();
-    return {varnoke::AQL(plan.n, plan.ac, plan.yield_fraction, messages), varnoke::IQL(plan.n, plan.ac, messages),
-            varnoke::UQL(plan.n, plan.ac, plan.yield_fraction, messages)};
+Levels levels_of(const PlanAtYield& p) {
+    return {varnoke::AQL(p.plan.n, p.plan.ac, p.yield_fraction).value, varnoke::IQL(p.plan.n, p.plan.ac).value,
+            varnoke::UQL(p.plan.n, p.plan.ac, p.yield_fraction).value};
 }
 
 void BM_PlainLoop(benchmark::State& state) {
     double sum = 0;
     for (auto _ : state)
-        for (const Plan& plan : plans()) sum += levels_of(plan)[2];
+        for (const PlanAtYield& plan : plans()) sum += levels_of(plan)[2];
     benchmark::DoNotOptimize(sum);
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(plans().size()));
 }

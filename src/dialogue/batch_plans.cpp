@@ -1,0 +1,95 @@
+// Why groups: a job of one plan costs a wake-up of a thread for a few
+// microseconds of work, which makes the threads slower than one; groups of
+// PLANS_PER_JOB plans make the hand-over cost small beside the numerics. The
+// window bounds the plans in flight, and so the memory, whatever the length
+// of the batch file: a few jobs per worker keep every worker busy while the
+// oldest job is awaited.
+#include "dialogue/batch_plans.hpp"
+
+#include <cstddef>
+#include <utility>
+#include <vector>
+
+#include "dialogue/ordered_pipeline.hpp"
+#include "dialogue/plan_dialogue.hpp"
+#include "dialogue/plan_text.hpp"
+#include "dialogue/text_buffer.hpp"
+
+namespace varnoke {
+
+namespace {
+
+constexpr std::size_t PLANS_PER_JOB = 32;
+constexpr std::size_t JOBS_PER_THREAD = 4;
+
+// A group of answered plans and, once a worker has done it, their texts.
+struct PlanJob {
+    std::vector<AnsweredPlan> plans;
+    PlanTexts texts;
+};
+
+void write_job(PlanJob& job) {
+    for (const AnsweredPlan& answered : job.plans)
+        write_answered_plan(job.texts, answered);
+}
+
+}  // namespace
+
+bool run_batch_plans(RunState& state, PlanAtYield& current, unsigned threads) {
+    // Jobs come back emptied and are used again, so the buffers are
+    // allocated once for the whole run.
+    std::vector<PlanJob> spare;
+    auto new_job = [&spare] {
+        PlanJob job;
+        if (!spare.empty()) {
+            job = std::move(spare.back());
+            spare.pop_back();
+        }
+        job.plans.reserve(PLANS_PER_JOB);
+        return job;
+    };
+
+    OrderedPipeline<PlanJob, PlanJob> pipeline(
+        threads, JOBS_PER_THREAD * threads,
+        [](PlanJob& job) {
+            write_job(job);
+            return std::move(job);
+        },
+        [&state, &spare](PlanJob& done) {
+            emit(state, done.texts);
+            done.plans.clear();
+            spare.push_back(std::move(done));
+            return true;
+        });
+
+    PlanJob job = new_job();
+    auto hand_on = [&] {
+        if (job.plans.empty()) return;
+        pipeline.submit(std::move(job));
+        job = new_job();
+    };
+    for (;;) {
+        AnsweredPlan answered{current, current, false};
+        const int count = read_plan_answers(state.answers, answered.plan, answered.yield_fraction_warning);
+        current = answered.plan;
+        if (count < 3) {
+            // The plans before it go out first; the unfinished one, which has
+            // no evaluation, is written here.
+            hand_on();
+            pipeline.finish();
+            PlanTexts texts;
+            write_unfinished_plan(texts, answered.shown, answered.plan, count);
+            emit(state, texts);
+            return false;
+        }
+        job.plans.push_back(answered);
+        if (job.plans.size() == PLANS_PER_JOB) hand_on();
+        if (!more_plans_wanted(state.answers)) {
+            hand_on();
+            pipeline.finish();
+            return true;
+        }
+    }
+}
+
+}  // namespace varnoke
