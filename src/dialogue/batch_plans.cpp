@@ -20,7 +20,10 @@ namespace varnoke {
 namespace {
 
 constexpr std::size_t PLANS_PER_JOB = 32;
-constexpr std::size_t JOBS_PER_THREAD = 4;
+constexpr std::size_t JOBS_PER_THREAD = 2;
+// A plan's text is some 650 characters on the console and 370 in the report.
+constexpr std::size_t CONSOLE_TEXT_PER_PLAN = 768;
+constexpr std::size_t REPORT_TEXT_PER_PLAN = 512;
 
 // A group of answered plans and, once a worker has done it, their texts.
 struct PlanJob {
@@ -35,7 +38,31 @@ void write_job(PlanJob& job) {
 
 }  // namespace
 
+namespace {
+
+// The console and the report are written by threads of their own while the
+// batch runs, and by the caller again after it.
+class BackgroundWriting {
+public:
+    explicit BackgroundWriting(RunState& state) : state_(state) {
+        state_.console.sink.start_background();
+        state_.report.start_background();
+    }
+    ~BackgroundWriting() {
+        state_.console.sink.stop_background();
+        state_.report.stop_background();
+    }
+    BackgroundWriting(const BackgroundWriting&) = delete;
+    BackgroundWriting& operator=(const BackgroundWriting&) = delete;
+
+private:
+    RunState& state_;
+};
+
+}  // namespace
+
 bool run_batch_plans(RunState& state, PlanAtYield& current, unsigned threads) {
+    const BackgroundWriting writing(state);
     // Jobs come back emptied and are used again, so the buffers are
     // allocated once for the whole run.
     std::vector<PlanJob> spare;
@@ -44,8 +71,12 @@ bool run_batch_plans(RunState& state, PlanAtYield& current, unsigned threads) {
         if (!spare.empty()) {
             job = std::move(spare.back());
             spare.pop_back();
+            return job;
         }
+        // Room for the usual plan's text, so that the workers seldom allocate.
         job.plans.reserve(PLANS_PER_JOB);
+        job.texts.console = TextBuffer(PLANS_PER_JOB * CONSOLE_TEXT_PER_PLAN);
+        job.texts.report = TextBuffer(PLANS_PER_JOB * REPORT_TEXT_PER_PLAN);
         return job;
     };
 
