@@ -19,6 +19,14 @@ public:
     TextBuffer() = default;
     explicit TextBuffer(std::size_t capacity) { grow(capacity); }
 
+    // A constant text: copied with its length known when compiled, which
+    // makes the short copies that most of a plan's text consists of cheap.
+    template <std::size_t N>
+    void write(const char (&text)[N]) {
+        char* at = reserve(N - 1);
+        std::memcpy(at, text, N - 1);
+        size_ += N - 1;
+    }
     void write(std::string_view text) {
         char* at = reserve(text.size());
         if (!text.empty()) std::memcpy(at, text.data(), text.size());
@@ -58,6 +66,29 @@ private:
     std::unique_ptr<char[]> data_;
     std::size_t size_ = 0;
     std::size_t capacity_ = 0;
+};
+
+// A number formatted once for both copies of a line.
+class NumberText {
+public:
+    // What "%<width>.<precision>lf" prints.
+    static NumberText fixed(double value, int width, int precision) {
+        NumberText number;
+        number.end_ = append_fixed(number.text_, value, width, precision);
+        return number;
+    }
+    // What "%<width>ld" prints.
+    static NumberText integer(long value, int width) {
+        NumberText number;
+        number.end_ = append_integer(number.text_, value, width);
+        return number;
+    }
+    std::string_view text() const { return {text_, static_cast<std::size_t>(end_ - text_)}; }
+
+private:
+    NumberText() = default;
+    char text_[FIXED_TEXT_MAX];
+    char* end_ = text_;
 };
 
 // The two copies of a plan's text: what the console shows and what the
