@@ -30,7 +30,7 @@ class OutputSink {
 public:
     static constexpr std::size_t DEFAULT_CAPACITY = std::size_t{64} * 1024;
     // Each of the two buffers while a background writer runs, at least.
-    static constexpr std::size_t BACKGROUND_CAPACITY = std::size_t{256} * 1024;
+    static constexpr std::size_t BACKGROUND_CAPACITY = std::size_t{128} * 1024;
 
     // Writes to the descriptor with write(2); the descriptor stays open
     // unless close() is called.
