@@ -2,8 +2,10 @@
 // microseconds of work, which makes the threads slower than one; groups of
 // PLANS_PER_JOB plans make the hand-over cost small beside the numerics. The
 // window bounds the plans in flight, and so the memory, whatever the length
-// of the batch file: a few jobs per worker keep every worker busy while the
-// oldest job is awaited.
+// of the batch file: two jobs per worker keep the workers busy while the
+// oldest job is awaited, and make the window (960 plans on 15 threads) full
+// from the first thousand plans on, so that memory does not grow with the
+// batch file beyond that.
 #include "dialogue/batch_plans.hpp"
 
 #include <cstddef>
@@ -35,10 +37,6 @@ void write_job(PlanJob& job) {
     for (const AnsweredPlan& answered : job.plans)
         write_answered_plan(job.texts, answered);
 }
-
-}  // namespace
-
-namespace {
 
 // The console and the report are written by threads of their own while the
 // batch runs, and by the caller again after it.
