@@ -112,7 +112,7 @@ results="$work/results"
 : > "$results"
 printf '%10s %7s %10s %12s %8s %14s %12s %7s\n' plans threads wall_s us_per_plan rss_kb rss_range_kb numerics_s ratio
 for size in "${sizes[@]}"; do
-  base="p$size"
+  base=batch  # at most eight characters, as the program cuts names
   write_batch_file "$size" "$base"
   runs=$(runs_for "$size")
   for threads in 1 "$all_threads"; do

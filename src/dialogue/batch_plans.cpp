@@ -8,6 +8,8 @@
 // batch file beyond that.
 #include "dialogue/batch_plans.hpp"
 
+#include <stdio_ext.h>
+
 #include <cstddef>
 #include <utility>
 #include <vector>
@@ -61,6 +63,9 @@ private:
 
 bool run_batch_plans(RunState& state, PlanAtYield& current, unsigned threads) {
     const BackgroundWriting writing(state);
+    // Only this thread reads the batch input file: its reads need no lock,
+    // which the C library takes on every call once threads exist.
+    __fsetlocking(state.answers.stream(), FSETLOCKING_BYCALLER);
     // Jobs come back emptied and are used again, so the buffers are
     // allocated once for the whole run.
     std::vector<PlanJob> spare;

@@ -75,11 +75,17 @@ public:
         slot.job.emplace(std::move(job));
         slot.done = false;
         ++submitted_;
-        if (idle_workers_ > 0) job_ready_.notify_one();
+        // A sleeping worker is woken only once jobs queue up: a worker that
+        // is awake takes the next job when it finishes its own, and each
+        // wake-up costs the owner, on whom the whole run waits, a system call.
+        const bool wake = idle_workers_ > 0 && submitted_ - taken_ >= WAKE_BACKLOG;
         // Results already done go out now rather than at the next full window.
-        while (delivered_ < submitted_ && slots_[delivered_ % slots_.size()].done)
-            if (!deliver_oldest(lock)) return false;
-        return true;
+        bool more = true;
+        while (more && delivered_ < submitted_ && slots_[delivered_ % slots_.size()].done)
+            more = deliver_oldest(lock);
+        lock.unlock();
+        if (wake) job_ready_.notify_one();
+        return more;
     }
 
     // Delivers the results of every job submitted; false when the pipeline
@@ -105,6 +111,8 @@ private:
     };
 
     static constexpr std::size_t NOBODY_WAITS = static_cast<std::size_t>(-1);
+    // Jobs waiting for a worker before a sleeping one is woken.
+    static constexpr std::size_t WAKE_BACKLOG = 2;
 
     Result call_work(Job& job) {
         try {
@@ -131,6 +139,9 @@ private:
     // with the lock released.
     bool deliver_oldest(std::unique_lock<std::mutex>& lock) {
         Slot& slot = slots_[delivered_ % slots_.size()];
+        // Jobs that wait for a worker while every worker sleeps would never
+        // be done.
+        if (!slot.done && taken_ < submitted_ && idle_workers_ > 0) job_ready_.notify_all();
         waiting_for_ = delivered_;
         result_ready_.wait(lock, [&] { return slot.done; });
         waiting_for_ = NOBODY_WAITS;
