@@ -112,7 +112,7 @@ private:
 
     static constexpr std::size_t NOBODY_WAITS = static_cast<std::size_t>(-1);
     // Jobs waiting for a worker before a sleeping one is woken.
-    static constexpr std::size_t WAKE_BACKLOG = 2;
+    static constexpr std::size_t WAKE_BACKLOG = 4;
 
     Result call_work(Job& job) {
         try {

@@ -7,30 +7,18 @@
 // interrupted by a signal is resumed, a short write continued where it
 // stopped. A pipe whose reader has gone fails with EPIPE when the process
 // ignores SIGPIPE; otherwise the signal ends the process, as with stdio.
-//
-// Between start_background and stop_background a thread of the sink's own
-// does the writing: a full buffer is handed to it and filling goes on in a
-// second one, so that the writer's time in the kernel (a report file takes a
-// few hundred megabytes a million plans) overlaps the caller's. The bytes and
-// the failures are the same; one thread at a time may call the sink.
 #pragma once
 
-#include <atomic>
-#include <condition_variable>
 #include <cstddef>
 #include <cstdio>
 #include <memory>
-#include <mutex>
 #include <string_view>
-#include <thread>
 
 namespace varnoke {
 
 class OutputSink {
 public:
     static constexpr std::size_t DEFAULT_CAPACITY = std::size_t{64} * 1024;
-    // Each of the two buffers while a background writer runs, at least.
-    static constexpr std::size_t BACKGROUND_CAPACITY = std::size_t{128} * 1024;
 
     // Writes to the descriptor with write(2); the descriptor stays open
     // unless close() is called.
@@ -64,50 +52,36 @@ public:
     }
     void commit(char* end) { end_ = end; }
 
-    // Writes out everything buffered; true when all output so far arrived.
-    // With a background writer, waits until it has written everything.
-    bool flush();
+    // Writes out what is buffered, then `text` without copying it; for a
+    // thread that writes large texts made elsewhere (one thread at a time
+    // may use the sink).
+    void write_through(std::string_view text) {
+        drain();
+        send(text.data(), text.size());
+    }
 
-    // Starts and stops the background writer; stopping flushes first.
-    void start_background();
-    void stop_background();
+    // Writes out everything buffered; true when all output so far arrived.
+    bool flush();
     // Flushes and, for a descriptor, closes it; true when all output arrived
     // and the descriptor closed without an error.
     bool close();
 
-    // Whether a failure happened so far, and the errno of the first, 0 when
-    // there was none (with a background writer: among the buffers written).
-    bool failed() const { return error() != 0; }
-    int error() const { return error_.load(std::memory_order_acquire); }
+    bool failed() const { return error_ != 0; }
+    // The errno of the first failure, 0 when there was none.
+    int error() const { return error_; }
 
 private:
-    // The background writer's state; `busy` while it writes `pending`.
-    struct Background {
-        std::thread thread;
-        std::mutex mutex;
-        std::condition_variable changed;
-        std::unique_ptr<char[]> spare;  // the buffer not being filled
-        std::size_t pending = 0;        // bytes of `spare` to write
-        bool busy = false;
-        bool stopping = false;
-    };
-
     void write_long(std::string_view text);
     void drain();  // writes out the buffer and empties it
     void send(const char* data, std::size_t size);
-    void note_error(int error);
-    void wait_until_written(std::unique_lock<std::mutex>& lock);
-    void run_background();
 
     int descriptor_ = -1;
     std::FILE* stream_ = nullptr;
     bool closed_ = false;
-    std::atomic<int> error_ = 0;
-    std::size_t capacity_ = 0;
+    int error_ = 0;
     std::unique_ptr<char[]> buffer_;
     char* end_ = nullptr;    // end of the buffered text
     char* limit_ = nullptr;  // end of the buffer
-    std::unique_ptr<Background> background_;
 };
 
 }  // namespace varnoke

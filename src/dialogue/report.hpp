@@ -32,14 +32,8 @@ public:
         if (sink_) sink_->write(text);
     }
 
-    // Lets a thread of its own write the report (OutputSink::start_background)
-    // until stopped.
-    void start_background() {
-        if (sink_) sink_->start_background();
-    }
-    void stop_background() {
-        if (sink_) sink_->stop_background();
-    }
+    // The report's output, for a writer of its own; null without a file.
+    OutputSink* sink() { return sink_.get(); }
 
     // Writes out what is buffered and closes the file; false when any of the
     // report was lost. True when there is no file.

@@ -110,60 +110,19 @@ TEST(OutputSink, RemembersTheFirstFailureOfTheDestination) {
     sigaction(SIGPIPE, &previous, nullptr);
 }
 
-// With the background writer: the same bytes in the same order through a
-// pipe, whatever the sizes (texts longer than both buffers included), with
-// flushes, and with the writer stopped and started again in between.
-TEST(OutputSinkInBackground, DeliversEverythingInOrder) {
-    int ends[2];
-    ASSERT_EQ(::pipe(ends), 0);
-    std::string received;
-    std::thread reader([&] {
-        char chunk[4096];
-        ssize_t got = 0;
-        while ((got = ::read(ends[0], chunk, sizeof chunk)) > 0) received.append(chunk, static_cast<std::size_t>(got));
-    });
-    std::string expected;
-    {
-        OutputSink sink(ends[1], 16);
-        sink.write("before ");
-        expected += "before ";
-        sink.start_background();
-        for (std::size_t round = 0; round < 3; ++round) {
-            for (const std::size_t length : {1u, 17u, 1000u, 3u, 300000u, 0u, 131072u, 131073u, 5u}) {
-                const std::string text(length, static_cast<char>('a' + (length + round) % 26));
-                sink.write(text);
-                sink.put('|');
-                expected += text + '|';
-            }
-            EXPECT_TRUE(sink.flush());
-            if (round == 1) {
-                sink.stop_background();
-                sink.write("between ");
-                expected += "between ";
-                sink.start_background();
-            }
-        }
-        sink.write("after");
-        expected += "after";
-        EXPECT_TRUE(sink.close());
-    }
-    reader.join();
-    ::close(ends[0]);
-    EXPECT_EQ(received.size(), expected.size());
-    EXPECT_TRUE(received == expected);
-}
-
-TEST(OutputSinkInBackground, RemembersTheFirstFailure) {
-    const int descriptor = open_full_device();
-    ASSERT_GE(descriptor, 0);
-    OutputSink sink(descriptor);
-    sink.start_background();
-    for (int i = 0; i < 100; ++i) sink.write(std::string(10000, 'x'));
-    EXPECT_FALSE(sink.flush());
-    EXPECT_EQ(sink.error(), ENOSPC);
-    sink.stop_background();
-    EXPECT_FALSE(sink.close());
-    EXPECT_EQ(sink.error(), ENOSPC);
+// A text written through goes out after what is buffered, uncopied, and
+// what follows it is buffered again.
+TEST(OutputSink, WritesThroughAfterTheBufferedText) {
+    testing::OutputText destination;
+    OutputSink sink(destination.stream(), 16);
+    sink.write("buffered ");
+    sink.write_through(std::string(100, 'x'));
+    EXPECT_EQ(destination.text(), "buffered " + std::string(100, 'x'));
+    sink.write(" after");
+    sink.write_through("");
+    sink.write("!");
+    ASSERT_TRUE(sink.flush());
+    EXPECT_EQ(destination.text(), "buffered " + std::string(100, 'x') + " after!");
 }
 
 TEST(OutputSink, WritesMoreThanTheBufferWithoutAFlush) {
