@@ -1,24 +1,27 @@
 #include "dialogue/console.hpp"
 
-#include <cerrno>
 #include <cstdarg>
+#include <memory>
 
 namespace varnoke {
 
 void Console::printf(const char* format, ...) {
+    char text[512];
     std::va_list arguments;
     va_start(arguments, format);
-    const int written = std::vfprintf(out, format, arguments);
+    std::va_list again;
+    va_copy(again, arguments);
+    const int length = std::vsnprintf(text, sizeof text, format, arguments);
     va_end(arguments);
-    if (written < 0) note_write_error();
-}
-
-void Console::note_write_error() {
-    if (write_error == 0) write_error = errno != 0 ? errno : EIO;
-}
-
-void Console::show_messages(const NumericsStatus& status) {
-    for_each_message(status, [this](const char* text) { print(text); });
+    if (length >= 0 && static_cast<std::size_t>(length) < sizeof text) {
+        write(std::string_view(text, static_cast<std::size_t>(length)));
+    } else if (length >= 0) {
+        const auto size = static_cast<std::size_t>(length) + 1;
+        const std::unique_ptr<char[]> long_text(new char[size]);
+        std::vsnprintf(long_text.get(), size, format, again);
+        write(std::string_view(long_text.get(), size - 1));
+    }
+    va_end(again);
 }
 
 bool read_console_line(Console& console) {

@@ -1,11 +1,16 @@
 // The user's console: the process's standard input and output in the
 // program, any pair of streams in the tests and the fuzzers. Every text for
 // the user is printed here; the two start-up answers are typed here.
+//
+// The output is buffered in large pieces and written out before every read
+// from the console, so that each question is visible when it is asked; a
+// batch run writes the console only when the buffer is full and at its end.
 #pragma once
 
 #include <cstdio>
+#include <string_view>
 
-#include "numerics/status.hpp"
+#include "dialogue/output_sink.hpp"
 
 namespace varnoke {
 
@@ -13,26 +18,19 @@ namespace varnoke {
 inline constexpr int CONSOLE_LINE_MAX = 255;
 
 struct Console {
-    Console(std::FILE* in_, std::FILE* out_) : in(in_), out(out_) {}
+    Console(std::FILE* in_, std::FILE* out_) : in(in_), sink(out_) {}
 
-    void print(const char* text) {
-        if (std::fputs(text, out) == EOF) note_write_error();
-    }
+    void print(const char* text) { sink.write(text); }
+    void write(std::string_view text) { sink.write(text); }
     void printf(const char* format, ...) __attribute__((format(printf, 2, 3)));
-    void flush() {
-        if (std::fflush(out) != 0) note_write_error();
-    }
-    // The numerics' messages, in place: without line ends, as they stand
-    // between the lines before and after them.
-    void show_messages(const NumericsStatus& status);
+    void flush() { sink.flush(); }
 
-    // Keeps the reason of the first output that failed: the run goes on, and
-    // its end reports it.
-    void note_write_error();
+    // The errno of the first output that failed, 0 while none did: the run
+    // goes on, and its end reports it.
+    int write_error() const { return sink.error(); }
 
     std::FILE* in;
-    std::FILE* out;
-    int write_error = 0;  // errno of the first failed output, 0 while none failed
+    OutputSink sink;
     char line[CONSOLE_LINE_MAX + 1] = {};  // the last line that read_console_line read
 };
 

@@ -1,10 +1,10 @@
-// Each plan's answers, brought into range, are the next plan's defaults. The
-// ranges make every plan one that the evaluation can take: n >= 1,
-// 0 <= ac <= n - 1 and a yield fraction in [0.75, 0.99].
+// Each plan's answers, brought into range, are the next plan's defaults.
 #include "dialogue/plan_dialogue.hpp"
 
+#include "dialogue/batch_plans.hpp"
 #include "dialogue/plan_evaluation.hpp"
-#include "dialogue/print_and_write.hpp"
+#include "dialogue/plan_text.hpp"
+#include "dialogue/thread_count.hpp"
 #include "numerics/yield_range.hpp"
 
 namespace varnoke {
@@ -14,71 +14,79 @@ namespace {
 constexpr std::int32_t DEFAULT_SAMPLE_SIZE = 100;
 constexpr std::int32_t DEFAULT_ACCEPT_NUMBER = 0;
 
-// The echo lines go to the console after a tab and to the report without.
-constexpr const char* CONSOLE_ECHO_LEAD = "\n\t";
-constexpr const char* REPORT_ECHO_LEAD = "\n";
+// One plan after the other, each text shown before the answer that follows
+// it is read: the keyboard's way, and a batch run's on one thread.
+bool run_plans_step_by_step(RunState& state, PlanAtYield& current) {
+    PlanTexts texts;
+    for (;;) {
+        write_sample_size_question(texts, current.plan.n);
+        emit(state, texts);
+        if (!read_answer(state.answers, current.plan.n)) return false;
+        current.plan.n = sample_size_in_range(current.plan.n);
+        write_sample_size_echo(texts, current.plan.n);
 
-bool ask_sample_size(RunState& state, Plan& plan) {
-    state.console.printf("\n\nWhat is the Sample Size ? [n=%ld] : ", static_cast<long>(plan.n));
-    if (!read_answer(state.answers, plan.n)) return false;
-    if (plan.n < 1) plan.n = 1;
-    state.report.write("\n\n*****************\n");
-    print_and_write(state.console, state.report, CONSOLE_ECHO_LEAD, REPORT_ECHO_LEAD, "Sample Size: n =%7ld",
-                    static_cast<long>(plan.n));
-    return true;
-}
+        write_accept_number_question(texts, current.plan.ac);
+        emit(state, texts);
+        if (!read_answer(state.answers, current.plan.ac)) return false;
+        current.plan.ac = accept_number_in_range(current.plan.ac, current.plan.n);
+        write_accept_number_echo(texts, current.plan);
 
-bool ask_accept_number(RunState& state, Plan& plan) {
-    state.console.printf("\n\nWhat is the Accept Number? [ac=%ld] : ", static_cast<long>(plan.ac));
-    if (!read_answer(state.answers, plan.ac)) return false;
-    // n >= 1 here, so n - 1 cannot overflow; the upper bound comes first.
-    if (plan.ac > plan.n - 1) plan.ac = plan.n - 1;
-    if (plan.ac < 0) plan.ac = 0;
-    print_and_write(state.console, state.report, CONSOLE_ECHO_LEAD, REPORT_ECHO_LEAD, "Accept Number: ac =%7ld",
-                    static_cast<long>(plan.ac));
-    print_and_write(state.console, state.report, CONSOLE_ECHO_LEAD, REPORT_ECHO_LEAD, "Reject Number: rj =%7ld",
-                    static_cast<long>(plan.rj()));
-    return true;
-}
+        write_yield_fraction_question(texts, current.yield_fraction);
+        emit(state, texts);
+        if (!read_answer(state.answers, current.yield_fraction)) return false;
+        const bool warning = yield_fraction_into_range(current.yield_fraction);
+        write_yield_fraction_echo(texts, current.yield_fraction, warning);
 
-bool ask_yield_fraction(RunState& state, double& yield_fraction) {
-    state.console.print("\n\nDesired   Yield   Fraction at AQL");
-    state.console.printf("\n    and Rejection Fraction at UQL ? [1-alpha=%5.3lf] : ", yield_fraction);
-    if (!read_answer(state.answers, yield_fraction)) return false;
-    // Strict comparisons: the limits themselves stay, without a warning.
-    if (yield_fraction > HIGHEST_YIELD_FRACTION) yield_fraction = HIGHEST_YIELD_FRACTION;
-    if (yield_fraction < LOWEST_YIELD_FRACTION) {
-        state.console.print("\n\tWARNING: Yield/Rejection Fraction is usually large.");
-        yield_fraction = LOWEST_YIELD_FRACTION;
+        evaluate_plan(current, texts);
+        write_more_plans_question(texts);
+        emit(state, texts);
+        if (!more_plans_wanted(state.answers)) return true;
     }
-    print_and_write(state.console, state.report, CONSOLE_ECHO_LEAD, REPORT_ECHO_LEAD,
-                    "Yield/Rejection Fraction = %5.3lf", yield_fraction);
-    return true;
-}
-
-// False when the answer is n or N, or when the answers have ended; an empty
-// answer keeps the "y" set before the question and continues.
-bool more_plans_wanted(RunState& state) {
-    char reply = 'y';
-    state.console.print("\n\nVARNOKE calculations for the current single-stage plan are complete.");
-    state.console.print("\n\nDo you want to specify additional plans [Y|n] ? ");
-    if (!read_answer(state.answers, reply)) return false;
-    return reply != 'n' && reply != 'N';
 }
 
 }  // namespace
 
+void emit(RunState& state, PlanTexts& texts) {
+    state.console.write(texts.console.text());
+    state.report.write(texts.report.text());
+    texts.clear();
+}
+
+int read_plan_answers(AnswerSource& answers, PlanAtYield& plan, bool& yield_fraction_warning) {
+    if (!read_answer(answers, plan.plan.n)) return 0;
+    plan.plan.n = sample_size_in_range(plan.plan.n);
+    if (!read_answer(answers, plan.plan.ac)) return 1;
+    plan.plan.ac = accept_number_in_range(plan.plan.ac, plan.plan.n);
+    if (!read_answer(answers, plan.yield_fraction)) return 2;
+    yield_fraction_warning = yield_fraction_into_range(plan.yield_fraction);
+    return 3;
+}
+
+void write_unfinished_plan(PlanTexts& texts, const PlanAtYield& shown, const PlanAtYield& plan, int answered) {
+    write_sample_size_question(texts, shown.plan.n);
+    if (answered < 1) return;
+    write_sample_size_echo(texts, plan.plan.n);
+    write_accept_number_question(texts, shown.plan.ac);
+    if (answered < 2) return;
+    write_accept_number_echo(texts, plan.plan);
+    write_yield_fraction_question(texts, shown.yield_fraction);
+}
+
+bool more_plans_wanted(AnswerSource& answers) {
+    char reply = 'y';
+    if (!read_answer(answers, reply)) return false;
+    return reply != 'n' && reply != 'N';
+}
+
 bool run_plans(RunState& state) {
     PlanAtYield current{{DEFAULT_SAMPLE_SIZE, DEFAULT_ACCEPT_NUMBER}, DEFAULT_YIELD_FRACTION};
-    for (;;) {
-        // Answers that run out mid-plan leave that plan unevaluated.
-        if (!ask_sample_size(state, current.plan) || !ask_accept_number(state, current.plan) ||
-            !ask_yield_fraction(state, current.yield_fraction)) {
-            return false;
-        }
-        evaluate_plan(current, state.console, state.report);
-        if (!more_plans_wanted(state)) return true;
+    // Nobody waits for the answers of a batch input file, so its plans may be
+    // evaluated ahead of the output; the keyboard's are asked one by one.
+    if (!state.answers.from_console()) {
+        const unsigned threads = batch_thread_count();
+        if (threads >= 2) return run_batch_plans(state, current, threads);
     }
+    return run_plans_step_by_step(state, current);
 }
 
 }  // namespace varnoke

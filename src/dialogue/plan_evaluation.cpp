@@ -1,56 +1,77 @@
 #include "dialogue/plan_evaluation.hpp"
 
-#include <cstdio>
-
-#include "dialogue/print_and_write.hpp"
 #include "numerics/quality_levels.hpp"
 
 namespace varnoke {
 
 namespace {
 
-// Every result line starts with a line end on both streams; the console shows
-// the two Percent Nonconforming lines with more space above them.
-constexpr const char* LINE_LEAD = "\n";
-constexpr const char* CONSOLE_ACCEPTABLE_LEAD = "\n\n\n";
-constexpr const char* CONSOLE_REJECTABLE_LEAD = "\n\n";
+// "<count> / <n> = <percent>%" after the label; each number is formatted
+// once for both texts.
+void write_percent_tail(TextBuffer& text, const NumberText& count, const NumberText& n, const NumberText& percent) {
+    text.write(count.text());
+    text.write(" / ");
+    text.write(n.text());
+    text.write(" = ");
+    text.write(percent.text());
+    text.write("%");
+}
+
+// The numerics' messages, on the console only, without line ends: they stand
+// between the lines before and after them.
+void write_messages(TextBuffer& console, const NumericsStatus& status) {
+    for_each_message(status, [&console](const char* message) { console.write(std::string_view(message)); });
+}
+
+// A level's messages, then its line on both texts; every result line starts
+// with a line end.
+template <std::size_t N>
+void write_level(PlanTexts& texts, const char (&line_start)[N], const NumericsResult& level) {
+    const NumberText number = NumberText::fixed(level.value, 7, 3);
+    write_messages(texts.console, level.status);
+    for (TextBuffer* text : {&texts.console, &texts.report}) {
+        text->write(line_start);
+        text->write(number.text());
+        text->write("%");
+    }
+}
 
 }  // namespace
 
-void evaluate_plan(const PlanAtYield& plan, Console& console, Report& report) {
+void evaluate_plan(const PlanAtYield& plan, PlanTexts& texts) {
     const std::int32_t n = plan.plan.n;
     const std::int32_t ac = plan.plan.ac;
     const std::int32_t rj = plan.plan.rj();
     const double acceptable_percent = static_cast<double>(ac) / static_cast<double>(n) * 100.0;
     const double rejectable_percent = static_cast<double>(rj) / static_cast<double>(n) * 100.0;
 
-    print_and_write(console, report, CONSOLE_ACCEPTABLE_LEAD, LINE_LEAD,
-                    "Acceptable Percent Nonconforming: 100 * %ld / %ld = %7.3lf%%", static_cast<long>(ac),
-                    static_cast<long>(n), acceptable_percent);
-    print_and_write(console, report, CONSOLE_REJECTABLE_LEAD, LINE_LEAD,
-                    "Rejectable Percent Nonconforming: 100 * %ld / %ld = %7.3lf%%", static_cast<long>(rj),
-                    static_cast<long>(n), rejectable_percent);
+    // The console shows the two Percent Nonconforming lines with more space
+    // above them than the report.
+    const NumberText n_text = NumberText::integer(n, 0);
+    const NumberText ac_text = NumberText::integer(ac, 0);
+    const NumberText rj_text = NumberText::integer(rj, 0);
+    const NumberText acceptable = NumberText::fixed(acceptable_percent, 7, 3);
+    const NumberText rejectable = NumberText::fixed(rejectable_percent, 7, 3);
+    texts.console.write("\n\n\nAcceptable Percent Nonconforming: 100 * ");
+    write_percent_tail(texts.console, ac_text, n_text, acceptable);
+    texts.console.write("\n\nRejectable Percent Nonconforming: 100 * ");
+    write_percent_tail(texts.console, rj_text, n_text, rejectable);
+    texts.report.write("\nAcceptable Percent Nonconforming: 100 * ");
+    write_percent_tail(texts.report, ac_text, n_text, acceptable);
+    texts.report.write("\nRejectable Percent Nonconforming: 100 * ");
+    write_percent_tail(texts.report, rj_text, n_text, rejectable);
 
-    // Each level is computed just before its line, and its messages are shown
-    // on the console between the line before and the level's own. The yield
-    // line is printed before the AQL is computed, but written to the report
-    // only with it, so no message can split the report's lines.
-    char yield_line[64];
-    std::snprintf(yield_line, sizeof yield_line, "\n\nAt Yield/Rejection Percentage %5.1lf%%,",
-                  100.0 * plan.yield_fraction);
-    console.print(yield_line);
-    const NumericsResult aql = AQL(n, ac, plan.yield_fraction);
-    console.show_messages(aql.status);
-    report.write(yield_line);
-    print_and_write(console, report, LINE_LEAD, LINE_LEAD, "   ...the AQL is %7.3lf%%", aql.value);
-
-    const NumericsResult iql = IQL(n, ac);
-    console.show_messages(iql.status);
-    print_and_write(console, report, LINE_LEAD, LINE_LEAD, "   ...the IQL is %7.3lf%%", iql.value);
-
-    const NumericsResult uql = UQL(n, ac, plan.yield_fraction);
-    console.show_messages(uql.status);
-    print_and_write(console, report, LINE_LEAD, LINE_LEAD, "&  ...the UQL is %7.3lf%%", uql.value);
+    // The AQL's messages stand on the console between the yield line and the
+    // AQL line; the report, which has no messages, keeps the two together.
+    const NumberText percentage = NumberText::fixed(100.0 * plan.yield_fraction, 5, 1);
+    for (TextBuffer* text : {&texts.console, &texts.report}) {
+        text->write("\n\nAt Yield/Rejection Percentage ");
+        text->write(percentage.text());
+        text->write("%,");
+    }
+    write_level(texts, "\n   ...the AQL is ", AQL(n, ac, plan.yield_fraction));
+    write_level(texts, "\n   ...the IQL is ", IQL(n, ac));
+    write_level(texts, "\n&  ...the UQL is ", UQL(n, ac, plan.yield_fraction));
 }
 
 }  // namespace varnoke

@@ -30,7 +30,7 @@ int run_program(std::FILE* console_in, std::FILE* console_out, int* console_writ
         status = 1;
     }
     state.console.flush();
-    if (console_write_error != nullptr) *console_write_error = state.console.write_error;
+    if (console_write_error != nullptr) *console_write_error = state.console.write_error();
     return status;
 }
 

@@ -8,13 +8,15 @@ bool Report::open(const char* name, const std::vector<FileIdentity>& inputs) {
     close();
     std::strncpy(name_, name, sizeof name_ - 1);
     file_ = open_for_writing_unless(name, inputs);
-    return file_ != nullptr;
+    if (file_ == nullptr) return false;
+    sink_ = std::make_unique<OutputSink>(fileno(file_));
+    return true;
 }
 
 bool Report::close() {
     if (file_ == nullptr) return true;
-    bool written = std::ferror(file_) == 0;
-    if (std::fflush(file_) != 0) written = false;
+    bool written = sink_->flush();
+    sink_.reset();
     if (std::fclose(file_) != 0) written = false;
     file_ = nullptr;
     return written;

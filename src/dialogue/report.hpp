@@ -3,10 +3,13 @@
 #pragma once
 
 #include <cstdio>
+#include <memory>
+#include <string_view>
 #include <vector>
 
 #include "dialogue/file_identity.hpp"
 #include "dialogue/file_names.hpp"
+#include "dialogue/output_sink.hpp"
 
 namespace varnoke {
 
@@ -25,9 +28,12 @@ public:
     // The name of the file opened last (of the one tried last, when none is open).
     const char* name() const { return name_; }
 
-    void write(const char* text) {
-        if (file_ != nullptr) std::fputs(text, file_);
+    void write(std::string_view text) {
+        if (sink_) sink_->write(text);
     }
+
+    // The report's output, for a writer of its own; null without a file.
+    OutputSink* sink() { return sink_.get(); }
 
     // Writes out what is buffered and closes the file; false when any of the
     // report was lost. True when there is no file.
@@ -35,6 +41,9 @@ public:
 
 private:
     std::FILE* file_ = nullptr;
+    // Every write goes through the sink straight to the file's descriptor;
+    // the stream only holds the file open.
+    std::unique_ptr<OutputSink> sink_;
     char name_[NAME_BUFFER_SIZE] = {};
 };
 

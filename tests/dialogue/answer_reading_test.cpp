@@ -274,7 +274,8 @@ TEST(QuestionVisibility, BatchFileReadsDoNotFlush) {
     std::int32_t target = 0;
     ASSERT_TRUE(read_answer(source.answers, target));
     EXPECT_EQ(source.console_out.flushed_text(), "");
-    EXPECT_EQ(source.console_out.text(), "question ? ");
+    source.console.flush();
+    EXPECT_EQ(source.console_out.flushed_text(), "question ? ");
 }
 
 }  // namespace
