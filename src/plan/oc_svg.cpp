@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <string>
 
+#include "plan/curve_style.hpp"
 #include "plan/percent_text.hpp"
 
 namespace varnoke::plan {
@@ -26,23 +27,8 @@ constexpr double MARK_SIZE = 5.5;
 constexpr double LEGEND_LEFT = PLOT_RIGHT + 60.0;
 constexpr double LEGEND_WIDTH = WIDTH - LEGEND_LEFT - 15.0;
 constexpr double LEGEND_ROW = 46.0;  // height of one plan's entry
-constexpr const char* FONT = "DejaVu Sans, Liberation Sans, Arial, Helvetica, sans-serif";
+constexpr const char* FONT = PICTURE_FONT;
 
-struct CurveStyle {
-    const char* colour;
-    const char* dashes;  // stroke-dasharray, "none" for a solid line
-};
-
-// Colours that stay distinct for the common colour-vision deficiencies, each
-// with a dash pattern of its own for grey print: one style per plan, as many
-// as the most plans of one call.
-constexpr CurveStyle STYLES[] = {
-    {"#0072B2", "none"},    {"#D55E00", "10,4"},          {"#009E73", "3,3"},    {"#CC79A7", "10,3,3,3"},
-    {"#E69F00", "16,5"},    {"#56B4E9", "6,3,1,3"},       {"#000000", "10,3,3,3,3,3"}, {"#882255", "2,6"},
-};
-static_assert(sizeof STYLES / sizeof STYLES[0] >= MAX_PLANS, "every plan needs a line style of its own");
-
-const CurveStyle& style_of(std::size_t plan_index) { return STYLES[plan_index]; }
 
 enum class Mark { circle, square, triangle };
 

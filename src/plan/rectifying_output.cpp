@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "numerics/rectifying_inspection.hpp"
+#include "plan/curve_style.hpp"
 #include "plan/percent_text.hpp"
 
 namespace varnoke::plan {
@@ -33,9 +34,7 @@ constexpr double TOP = 60.0;
 constexpr double BOTTOM = 480.0;
 constexpr int SEGMENTS = 400;
 constexpr int VALUE_TICKS = 5;
-constexpr const char* FONT = "DejaVu Sans, Liberation Sans, Arial, Helvetica, sans-serif";
-constexpr const char* COLOURS[] = {"#0072B2", "#D55E00", "#009E73", "#CC79A7", "#E69F00", "#56B4E9", "#000000", "#882255"};
-constexpr const char* DASHES[] = {"none", "10,4", "3,3", "10,3,3,3", "16,5", "6,3,1,3", "10,3,3,3,3,3", "2,6"};
+constexpr const char* FONT = PICTURE_FONT;
 
 std::string label(double value) {
     char text[32];
@@ -132,7 +131,7 @@ void write_rectifying_svg(TextOutput& out, const CurveRequest& request, const Cu
     for (std::size_t j = 0; j < request.plans.size(); ++j) {
         out.print("<polyline fill=\"none\" stroke=\"%s\" stroke-width=\"2.5\" stroke-dasharray=\"%s\" "
                   "stroke-linejoin=\"round\" points=\"",
-                  COLOURS[j % 8], DASHES[j % 8]);
+                  style_of(j).colour, style_of(j).dashes);
         for (int i = 0; i <= SEGMENTS; ++i)
             out.print("%s%.2f,%.2f", i == 0 ? "" : " ", x(percent_max * i / SEGMENTS),
                       y(curves[j][static_cast<std::size_t>(i)]));
@@ -143,9 +142,9 @@ void write_rectifying_svg(TextOutput& out, const CurveRequest& request, const Cu
         const PlanAoql& l = limits[j];
         out.print("<line x1=\"%.2f\" y1=\"%.2f\" x2=\"%.2f\" y2=\"%.2f\" stroke=\"%s\" stroke-width=\"1.2\" "
                   "stroke-dasharray=\"6,4\"/>\n",
-                  LEFT, y(l.percent), RIGHT, y(l.percent), COLOURS[j % 8]);
+                  LEFT, y(l.percent), RIGHT, y(l.percent), style_of(j).colour);
         out.print("<circle cx=\"%.2f\" cy=\"%.2f\" r=\"5.5\" fill=\"white\" stroke=\"%s\" stroke-width=\"2\"/>\n",
-                  x(l.at_percent), y(l.percent), COLOURS[j % 8]);
+                  x(l.at_percent), y(l.percent), style_of(j).colour);
     }
     // The legend, right of the plot.
     const double legend_left = RIGHT + 30.0;
@@ -154,7 +153,7 @@ void write_rectifying_svg(TextOutput& out, const CurveRequest& request, const Cu
         const double row = TOP + 10.0 + 46.0 * static_cast<double>(j);
         out.print("<line x1=\"%.2f\" y1=\"%.2f\" x2=\"%.2f\" y2=\"%.2f\" stroke=\"%s\" stroke-width=\"2.5\" "
                   "stroke-dasharray=\"%s\"/>\n",
-                  legend_left, row + 4, legend_left + 40, row + 4, COLOURS[j % 8], DASHES[j % 8]);
+                  legend_left, row + 4, legend_left + 40, row + 4, style_of(j).colour, style_of(j).dashes);
         out.print("<text x=\"%.2f\" y=\"%.2f\" font-weight=\"bold\">%s</text>\n", legend_left + 50, row + 9,
                   request.plans[j].label.c_str());
         if (j < limits.size())
