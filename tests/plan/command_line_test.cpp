@@ -8,8 +8,10 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "support/companion_run.hpp"
 #include "support/memory_streams.hpp"
 
 namespace varnoke::plan {
@@ -17,26 +19,10 @@ namespace {
 
 using varnoke::testing::OutputText;
 
-struct Outcome {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
+using Outcome = varnoke::testing::CompanionOutcome;
 
 Outcome run(std::vector<std::string> args) {
-    args.insert(args.begin(), "varnoke-plan");
-    std::vector<const char*> argv;
-    for (const std::string& a : args)
-        argv.push_back(a.c_str());
-    OutputText out;
-    OutputText err;
-    TextOutput text(out.stream());
-    Outcome r;
-    r.status = run_command_line(static_cast<int>(argv.size()), argv.data(), text, err.stream());
-    EXPECT_TRUE(text.finish());
-    r.out = out.text();
-    r.err = err.text();
-    return r;
+    return varnoke::testing::run_companion(std::move(args));
 }
 
 std::string joined(const std::vector<std::string>& args) {

@@ -6,32 +6,21 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "numerics/minimum_inspection_design.hpp"
 #include "plan/command_line.hpp"
+#include "support/companion_run.hpp"
 #include "support/memory_streams.hpp"
 
 namespace varnoke::plan {
 namespace {
 
-struct Outcome {
-    int status = -1;
-    std::string out, err;
-};
+using Outcome = varnoke::testing::CompanionOutcome;
 
 Outcome run(std::vector<std::string> args) {
-    args.insert(args.begin(), "varnoke-plan");
-    std::vector<const char*> argv;
-    for (const std::string& a : args) argv.push_back(a.c_str());
-    varnoke::testing::OutputText out, err;
-    TextOutput text(out.stream());
-    Outcome r;
-    r.status = run_command_line(static_cast<int>(argv.size()), argv.data(), text, err.stream());
-    EXPECT_TRUE(text.finish());
-    r.out = out.text();
-    r.err = err.text();
-    return r;
+    return varnoke::testing::run_companion(std::move(args));
 }
 
 TEST(RectifyingCommands, DesignForAnLtpdPrintsThePlanAndItsFigures) {
