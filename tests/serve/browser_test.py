@@ -70,6 +70,10 @@ class Page:
         from selenium.webdriver.common.by import By
         return self.driver.find_element(By.CSS_SELECTOR, css)
 
+    def text_of(self, css):
+        """The element's text, read again when the page redraws it meanwhile."""
+        return self.until(lambda: [self.find(css).text], "the text of " + css)[0]
+
     def find_all(self, css):
         from selenium.webdriver.common.by import By
         return self.driver.find_elements(By.CSS_SELECTOR, css)
@@ -98,7 +102,7 @@ class Page:
         return paths[0].get_attribute("d") if paths else None
 
     def error_beside(self, name):
-        return self.find("#error-" + name).text
+        return self.text_of("#error-" + name)
 
 
 def query_of(address):
@@ -113,7 +117,8 @@ def check_page(page, address):
     page.until(lambda: page.plan_labels() == ["n=50, ac=2", "n=80, ac=7"], "the default plans' levels")
     first_path = page.oc_path(0)
     assert first_path and first_path.startswith("M"), first_path
-    assert page.find("#levels thead").text.count("varnoke") == 3, page.find("#levels thead").text
+    header = page.text_of("#levels thead")
+    assert header.count("varnoke") == 3, header
 
     # Typing plans changes the table and the picture, and the address.
     page.type_into("#field-plan", "50/1/4+50/4/5 80/2")
@@ -121,7 +126,7 @@ def check_page(page, address):
     page.until(lambda: page.oc_path(0) not in (None, first_path), "the OC picture to change")
     page.until(lambda: page.find_all("#asn-picture"), "the ASN picture of the double plan")
     page.until(lambda: ("plan", "50/1/4+50/4/5") in query_of(driver.current_url), "the plans in the address")
-    aql_cell = page.find('#levels tbody tr[data-plan="1"] td[data-level="aql"]').text
+    aql_cell = page.text_of('#levels tbody tr[data-plan="1"] td[data-level="aql"]')
     assert float(aql_cell) > 0, aql_cell
 
     # A bad yield: the message appears beside the yield, the table stays.
@@ -142,7 +147,8 @@ def check_page(page, address):
     page.until(lambda: "a lot of 1000 units" in page.find("#results h2").text, "the finite-lot model")
     page.until(page.settled, "the answer for the lot")
     page.until(lambda: page.find_all("#aoq-picture") and page.find_all("#ati-picture"), "the AOQ and ATI pictures")
-    assert "AOQL" in page.find("#aoq-picture").text, page.find("#aoq-picture").text
+    aoq_text = page.text_of("#aoq-picture")
+    assert "AOQL" in aoq_text, aoq_text
 
     # A malformed plan, named with its value.
     page.type_into("#field-plan", "50/x 80/2")
@@ -192,8 +198,8 @@ def check_page(page, address):
     # The standard scheme: lot 2000 at level II and AQL 1.0 is code letter K, 125/3/4.
     page.find('nav button[data-view="standard"]').click()
     page.until(lambda: page.plan_labels() == ["normal: 125/3/4"], "the standard's plan")
-    assert page.find('dd[data-fact="code_letter"]').text == "K"
-    pa = page.find('#levels td[data-column="pa_at_aql"]').text
+    assert page.text_of('dd[data-fact="code_letter"]') == "K"
+    pa = page.text_of('#levels td[data-column="pa_at_aql"]')
     assert 0.9 < float(pa) < 1, pa
     page.driver.execute_script(
         "const s = document.querySelector('#field-scheme'); s.value = '1';"
