@@ -9,7 +9,7 @@
 
 #include "numerics/exact_levels.hpp"
 #include "numerics/operating_characteristic.hpp"
-#include "numerics/rectifying_inspection.hpp"
+#include "numerics/rectifying_sampling.hpp"
 #include "numerics/stage_count.hpp"
 
 namespace varnoke {

@@ -7,7 +7,7 @@
 #include "plan/assess.hpp"
 #include "plan/curve.hpp"
 #include "plan/design.hpp"
-#include "plan/inspection_design.hpp"
+#include "plan/rectifying_design.hpp"
 #include "plan/request_error.hpp"
 #include "plan/standard.hpp"
 

@@ -1,5 +1,5 @@
 #include "plan/curve.hpp"
-#include "plan/inspection_design.hpp"
+#include "plan/rectifying_design.hpp"
 
 #include <algorithm>
 #include <cstdio>

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "plan/design.hpp"
-#include "plan/inspection_design.hpp"
+#include "plan/rectifying_design.hpp"
 #include "plan/program_message.hpp"
 #include "plan/subcommand.hpp"
 

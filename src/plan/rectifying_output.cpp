@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "numerics/rectifying_inspection.hpp"
+#include "numerics/rectifying_sampling.hpp"
 #include "plan/curve_style.hpp"
 #include "plan/percent_text.hpp"
 

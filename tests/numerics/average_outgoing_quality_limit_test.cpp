@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "numerics/rectifying_inspection.hpp"
+#include "numerics/rectifying_sampling.hpp"
 
 namespace varnoke {
 namespace {

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "numerics/minimum_inspection_design.hpp"
+#include "numerics/least_ati_design.hpp"
 #include "plan/command_line.hpp"
 #include "support/companion_run.hpp"
 #include "support/memory_streams.hpp"

@@ -1,7 +1,7 @@
 // AOQ and ATI of rectifying inspection: single plans against their closed
 // forms, multiple plans against an enumeration of every outcome of the stage
 // counts in long double, for the binomial, Poisson and finite-lot models.
-#include "numerics/rectifying_inspection.hpp"
+#include "numerics/rectifying_sampling.hpp"
 
 #include <gtest/gtest.h>
 

@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "numerics/minimum_inspection_design.hpp"
+#include "numerics/least_ati_design.hpp"
 #include "plan/population_model.hpp"
 #include "plan/request_error.hpp"
 #include "plan/text_output.hpp"

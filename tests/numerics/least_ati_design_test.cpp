@@ -3,7 +3,7 @@
 // tables of Dodge and Romig, where each tabled plan is either found again or
 // beaten: the plan found meets the requirement exactly and inspects less at
 // the process average than the tabled one, whenever the tabled one meets it.
-#include "numerics/minimum_inspection_design.hpp"
+#include "numerics/least_ati_design.hpp"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 #include <string>
 
 #include "numerics/operating_characteristic.hpp"
-#include "numerics/rectifying_inspection.hpp"
+#include "numerics/rectifying_sampling.hpp"
 
 namespace varnoke {
 namespace {

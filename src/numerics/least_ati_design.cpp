@@ -1,4 +1,4 @@
-#include "numerics/minimum_inspection_design.hpp"
+#include "numerics/least_ati_design.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -7,7 +7,7 @@
 #include <limits>
 
 #include "numerics/operating_characteristic.hpp"
-#include "numerics/rectifying_inspection.hpp"
+#include "numerics/rectifying_sampling.hpp"
 #include "numerics/stage_count.hpp"
 
 namespace varnoke {

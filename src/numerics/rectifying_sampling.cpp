@@ -1,4 +1,4 @@
-#include "numerics/rectifying_inspection.hpp"
+#include "numerics/rectifying_sampling.hpp"
 
 #include <cmath>
 #include <cstdint>

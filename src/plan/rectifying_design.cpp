@@ -1,4 +1,4 @@
-#include "plan/inspection_design.hpp"
+#include "plan/rectifying_design.hpp"
 
 #include "plan/curve.hpp"
 #include "plan/percent_text.hpp"
