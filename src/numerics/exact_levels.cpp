@@ -70,43 +70,47 @@ ExactLevel lot_level(std::int64_t d, std::int64_t lot, double pa) {
     return ExactLevel{static_cast<double>(d) / static_cast<double>(lot), d, pa};
 }
 
+// Where Pa, which falls as D grows, first meets `reached`: the largest D
+// below it and the smallest D at it, each with its Pa, by bisection on D.
+// Pa(0) = 1 and Pa(N) = 0 (every stage's acceptance number is below the
+// sample size up to it), so `reached` holds at N and not at 0 for every
+// target in (0, 1).
+struct LotStep {
+    std::int64_t before;
+    double pa_before;
+    std::int64_t at;
+    double pa_at;
+};
+
+template <class Reached>
+LotStep lot_step(const SamplingPlan& plan, std::int64_t lot, Reached reached) {
+    LotStep step{0, 1.0, lot, 0.0};
+    while (step.at - step.before > 1) {
+        const std::int64_t mid = step.before + (step.at - step.before) / 2;
+        const double pa = operating_point_in_lot(plan, lot, mid).pa;
+        if (reached(pa)) {
+            step.at = mid;
+            step.pa_at = pa;
+        } else {
+            step.before = mid;
+            step.pa_before = pa;
+        }
+    }
+    return step;
+}
+
 }  // namespace
 
 ExactLevel largest_lot_quality_accepted_at_least(const SamplingPlan& plan, std::int64_t lot, double target) {
     if (!valid_target(target) || !valid_lot(plan, lot)) return undefined_level();
-    // Pa(low) >= target > Pa(high): Pa(0) = 1, and Pa(N) = 0 because every
-    // stage's acceptance number is below the sample size up to it.
-    std::int64_t low = 0, high = lot;
-    double pa_low = 1.0;
-    while (high - low > 1) {
-        const std::int64_t mid = low + (high - low) / 2;
-        const double pa = operating_point_in_lot(plan, lot, mid).pa;
-        if (pa >= target) {
-            low = mid;
-            pa_low = pa;
-        } else {
-            high = mid;
-        }
-    }
-    return lot_level(low, lot, pa_low);
+    const LotStep step = lot_step(plan, lot, [target](double pa) { return !(pa >= target); });
+    return lot_level(step.before, lot, step.pa_before);
 }
 
 ExactLevel smallest_lot_quality_accepted_at_most(const SamplingPlan& plan, std::int64_t lot, double target) {
     if (!valid_target(target) || !valid_lot(plan, lot)) return undefined_level();
-    // Pa(low) > target >= Pa(high).
-    std::int64_t low = 0, high = lot;
-    double pa_high = 0.0;
-    while (high - low > 1) {
-        const std::int64_t mid = low + (high - low) / 2;
-        const double pa = operating_point_in_lot(plan, lot, mid).pa;
-        if (pa <= target) {
-            high = mid;
-            pa_high = pa;
-        } else {
-            low = mid;
-        }
-    }
-    return lot_level(high, lot, pa_high);
+    const LotStep step = lot_step(plan, lot, [target](double pa) { return pa <= target; });
+    return lot_level(step.at, lot, step.pa_at);
 }
 
 ExactLevels exact_levels(const SamplingPlan& plan, const Model& model, double yield) {
