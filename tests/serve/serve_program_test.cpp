@@ -118,6 +118,8 @@ TEST_P(StopSignal, PrintsTheAddressAnswersThereAndStopsCleanly) {
     ASSERT_GT(port, 0) << line;
 
     httplib::Client client("127.0.0.1", port);
+    // Answers come from a child process each: give a loaded (or sanitized) build time.
+    client.set_read_timeout(std::chrono::seconds(30));
     const httplib::Result page = client.Get("/");
     ASSERT_TRUE(page);
     EXPECT_EQ(page->status, 200);
