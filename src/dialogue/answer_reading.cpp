@@ -4,6 +4,9 @@
 #include "answer_reading.hpp"
 
 #include <cctype>
+#include <charconv>
+#include <cstring>
+#include <system_error>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -55,10 +58,62 @@ bool is_empty_answer(const char* text) {
     return text[0] == '\0' || text[0] == '\r' || text[0] == '\n';
 }
 
+namespace {
+
+bool is_digit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// The digits of most answers, read without the C library's general
+// conversion: a sign and at most this many digits cannot overflow.
+constexpr int SHORT_NUMBER_DIGITS = 18;
+
+// strtol(text, &end, 10) for the usual answer (blanks, a sign, up to
+// SHORT_NUMBER_DIGITS digits); false for anything else, which strtol takes.
+bool short_integer(const char* text, long& value) {
+    while (is_space(*text))
+        ++text;
+    const bool negative = *text == '-';
+    if (*text == '-' || *text == '+') ++text;
+    int digits = 0;
+    long magnitude = 0;
+    for (; is_digit(text[digits]); ++digits) {
+        if (digits == SHORT_NUMBER_DIGITS) return false;
+        magnitude = magnitude * 10 + (text[digits] - '0');
+    }
+    if (digits == 0) return false;
+    value = negative ? -magnitude : magnitude;
+    return true;
+}
+
+// strtod(text, &end) for the usual answer (blanks, a sign, decimal digits
+// with a point and an exponent): std::from_chars rounds as strtod does,
+// correctly. False for anything else (hexadecimal, infinity, not-a-number,
+// no digits, a value out of range), which strtod takes.
+bool short_real(const char* text, double& value) {
+    while (is_space(*text))
+        ++text;
+    const bool negative = *text == '-';
+    if (*text == '-' || *text == '+') ++text;
+    if (!is_digit(text[0]) && !(text[0] == '.' && is_digit(text[1]))) return false;
+    if (text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) return false;
+    const char* end = text + std::strlen(text);
+    double magnitude = 0.0;
+    const auto result = std::from_chars(text, end, magnitude, std::chars_format::general);
+    if (result.ec != std::errc()) return false;
+    value = negative ? -magnitude : magnitude;
+    return true;
+}
+
+}  // namespace
+
 bool convert_integer(const char* text, std::int32_t& target) {
+    long value = 0;
     char* end = nullptr;
-    const long value = std::strtol(text, &end, 10);
-    if (end == text) return false;
+    if (!short_integer(text, value)) {
+        value = std::strtol(text, &end, 10);
+        if (end == text) return false;
+    }
     // strtol saturates to long on overflow; narrow by saturating once more.
     constexpr long lowest = std::numeric_limits<std::int32_t>::min();
     constexpr long highest = std::numeric_limits<std::int32_t>::max();
@@ -67,10 +122,14 @@ bool convert_integer(const char* text, std::int32_t& target) {
 }
 
 bool convert_real(const char* text, double& target) {
+    double value = 0.0;
     char* end = nullptr;
-    const double value = std::strtod(text, &end);
+    if (!short_real(text, value)) {
+        value = std::strtod(text, &end);
+        if (end == text) return false;
+    }
     // A not-a-number would pass every range test; it counts as no number.
-    if (end == text || std::isnan(value)) return false;
+    if (std::isnan(value)) return false;
     target = value;
     return true;
 }

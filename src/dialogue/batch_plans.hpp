@@ -1,16 +1,19 @@
 // The plans of a batch input file on worker threads: the program's thread
-// reads the answers and hands the plans on in groups; the workers format and
-// evaluate them; their texts reach the console and the report in the order
-// of the plans, byte for byte what a run on one thread writes.
+// cuts the file into answer lines; the workers convert, evaluate and format
+// the plans; their texts reach the console and the report in the order of
+// the plans, byte for byte what a run on one thread writes.
 #pragma once
 
+#include "dialogue/batch_lines.hpp"
 #include "dialogue/plan_answers.hpp"
 #include "dialogue/run_state.hpp"
 
 namespace varnoke {
 
-// Runs the plans of the batch input file from `current` (the defaults of the
-// first) on `threads` worker threads; returns what run_plans returns.
-bool run_batch_plans(RunState& state, PlanAtYield& current, unsigned threads);
+// Runs the plans whose answers `lines` holds from `current` (the defaults of
+// the first) with `threads` threads in all: the program's thread, which
+// reads, and threads - 1 workers. Leaves the last plan in `current`; returns
+// what run_plans returns.
+bool run_batch_plans(RunState& state, BatchLines& lines, PlanAtYield& current, unsigned threads);
 
 }  // namespace varnoke

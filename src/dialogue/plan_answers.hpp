@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "numerics/plan.hpp"
 
@@ -23,5 +24,22 @@ struct AnsweredPlan {
     PlanAtYield plan{};   // its answers, in range
     bool yield_fraction_warning = false;
 };
+
+// A plan's answers as converted from their lines, for a run that reads the
+// lines ahead: each is absent when its line was empty or held no number.
+struct ConvertedAnswers {
+    std::optional<std::int32_t> n;
+    std::optional<std::int32_t> ac;
+    std::optional<double> yield_fraction;
+};
+
+// Converts the answer lines (C strings) of the first `answered` of a plan's
+// three questions, as the dialogue converts each answer it reads.
+ConvertedAnswers convert_plan_answers(const char* const (&lines)[3], int answered);
+
+// Takes the first `answered` of the answers into `plan`, which holds the
+// defaults (the plan before), bringing each into range as the dialogue does
+// after each answer; returns whether the yield fraction was below its range.
+bool take_plan_answers(PlanAtYield& plan, const ConvertedAnswers& answers, int answered);
 
 }  // namespace varnoke

@@ -1,6 +1,8 @@
 // Each plan's answers, brought into range, are the next plan's defaults.
 #include "dialogue/plan_dialogue.hpp"
 
+#include <optional>
+
 #include "dialogue/batch_plans.hpp"
 #include "dialogue/plan_evaluation.hpp"
 #include "dialogue/plan_text.hpp"
@@ -15,25 +17,35 @@ constexpr std::int32_t DEFAULT_SAMPLE_SIZE = 100;
 constexpr std::int32_t DEFAULT_ACCEPT_NUMBER = 0;
 
 // One plan after the other, each text shown before the answer that follows
-// it is read: the keyboard's way, and a batch run's on one thread.
+// it is read: the keyboard's way, and a batch run's on one thread. Nobody
+// waits for the questions of a batch input file, so its texts are written
+// once a plan (and when its answers end).
 bool run_plans_step_by_step(RunState& state, PlanAtYield& current) {
     PlanTexts texts;
+    const bool typed = state.answers.from_console();
+    auto ask = [&] {
+        if (typed) emit(state, texts);
+    };
+    auto answers_ended = [&] {
+        emit(state, texts);
+        return false;
+    };
     for (;;) {
         write_sample_size_question(texts, current.plan.n);
-        emit(state, texts);
-        if (!read_answer(state.answers, current.plan.n)) return false;
+        ask();
+        if (!read_answer(state.answers, current.plan.n)) return answers_ended();
         current.plan.n = sample_size_in_range(current.plan.n);
         write_sample_size_echo(texts, current.plan.n);
 
         write_accept_number_question(texts, current.plan.ac);
-        emit(state, texts);
-        if (!read_answer(state.answers, current.plan.ac)) return false;
+        ask();
+        if (!read_answer(state.answers, current.plan.ac)) return answers_ended();
         current.plan.ac = accept_number_in_range(current.plan.ac, current.plan.n);
         write_accept_number_echo(texts, current.plan);
 
         write_yield_fraction_question(texts, current.yield_fraction);
-        emit(state, texts);
-        if (!read_answer(state.answers, current.yield_fraction)) return false;
+        ask();
+        if (!read_answer(state.answers, current.yield_fraction)) return answers_ended();
         const bool warning = yield_fraction_into_range(current.yield_fraction);
         write_yield_fraction_echo(texts, current.yield_fraction, warning);
 
@@ -50,16 +62,6 @@ void emit(RunState& state, PlanTexts& texts) {
     state.console.write(texts.console.text());
     state.report.write(texts.report.text());
     texts.clear();
-}
-
-int read_plan_answers(AnswerSource& answers, PlanAtYield& plan, bool& yield_fraction_warning) {
-    if (!read_answer(answers, plan.plan.n)) return 0;
-    plan.plan.n = sample_size_in_range(plan.plan.n);
-    if (!read_answer(answers, plan.plan.ac)) return 1;
-    plan.plan.ac = accept_number_in_range(plan.plan.ac, plan.plan.n);
-    if (!read_answer(answers, plan.yield_fraction)) return 2;
-    yield_fraction_warning = yield_fraction_into_range(plan.yield_fraction);
-    return 3;
 }
 
 void write_unfinished_plan(PlanTexts& texts, const PlanAtYield& shown, const PlanAtYield& plan, int answered) {
@@ -82,9 +84,14 @@ bool run_plans(RunState& state) {
     PlanAtYield current{{DEFAULT_SAMPLE_SIZE, DEFAULT_ACCEPT_NUMBER}, DEFAULT_YIELD_FRACTION};
     // Nobody waits for the answers of a batch input file, so its plans may be
     // evaluated ahead of the output; the keyboard's are asked one by one.
+    // A batch input file that is not a regular file (a terminal, a pipe) is
+    // read as the keyboard is, line by line.
     if (!state.answers.from_console()) {
         const unsigned threads = batch_thread_count();
-        if (threads >= 2) return run_batch_plans(state, current, threads);
+        if (threads >= 2) {
+            if (std::optional<BatchLines> lines = BatchLines::of_regular_file(state.answers.stream()))
+                return run_batch_plans(state, *lines, current, threads);
+        }
     }
     return run_plans_step_by_step(state, current);
 }

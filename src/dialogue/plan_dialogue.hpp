@@ -19,10 +19,6 @@ bool run_plans(RunState& state);
 
 // The pieces that the step-by-step dialogue and the batch run share.
 
-// Reads a plan's three answers into `plan`, which holds the defaults (the
-// plan before), bringing each into range. Returns how many of the three
-// questions were answered before the answers ended: 3 when all were.
-int read_plan_answers(AnswerSource& answers, PlanAtYield& plan, bool& yield_fraction_warning);
 // The text of a plan whose answers ended after `answered` (0 to 2) of its
 // questions: the questions asked and the echoes of the answers given.
 void write_unfinished_plan(PlanTexts& texts, const PlanAtYield& shown, const PlanAtYield& plan, int answered);

@@ -9,11 +9,11 @@ namespace {
 // "<count> / <n> = <percent>%" after the label; each number is formatted
 // once for both texts.
 void write_percent_tail(TextBuffer& text, const NumberText& count, const NumberText& n, const NumberText& percent) {
-    text.write(count.text());
+    text.write(count);
     text.write(" / ");
-    text.write(n.text());
+    text.write(n);
     text.write(" = ");
-    text.write(percent.text());
+    text.write(percent);
     text.write("%");
 }
 
@@ -31,14 +31,20 @@ void write_level(PlanTexts& texts, const char (&line_start)[N], const NumericsRe
     write_messages(texts.console, level.status);
     for (TextBuffer* text : {&texts.console, &texts.report}) {
         text->write(line_start);
-        text->write(number.text());
+        text->write(number);
         text->write("%");
     }
 }
 
 }  // namespace
 
-void evaluate_plan(const PlanAtYield& plan, PlanTexts& texts) {
+PlanLevels plan_levels(const PlanAtYield& plan) {
+    const std::int32_t n = plan.plan.n;
+    const std::int32_t ac = plan.plan.ac;
+    return {AQL(n, ac, plan.yield_fraction), IQL(n, ac), UQL(n, ac, plan.yield_fraction)};
+}
+
+void write_evaluation(const PlanAtYield& plan, const PlanLevels& levels, PlanTexts& texts) {
     const std::int32_t n = plan.plan.n;
     const std::int32_t ac = plan.plan.ac;
     const std::int32_t rj = plan.plan.rj();
@@ -66,12 +72,12 @@ void evaluate_plan(const PlanAtYield& plan, PlanTexts& texts) {
     const NumberText percentage = NumberText::fixed(100.0 * plan.yield_fraction, 5, 1);
     for (TextBuffer* text : {&texts.console, &texts.report}) {
         text->write("\n\nAt Yield/Rejection Percentage ");
-        text->write(percentage.text());
+        text->write(percentage);
         text->write("%,");
     }
-    write_level(texts, "\n   ...the AQL is ", AQL(n, ac, plan.yield_fraction));
-    write_level(texts, "\n   ...the IQL is ", IQL(n, ac));
-    write_level(texts, "\n&  ...the UQL is ", UQL(n, ac, plan.yield_fraction));
+    write_level(texts, "\n   ...the AQL is ", levels.aql);
+    write_level(texts, "\n   ...the IQL is ", levels.iql);
+    write_level(texts, "\n&  ...the UQL is ", levels.uql);
 }
 
 }  // namespace varnoke

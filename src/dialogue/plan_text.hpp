@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "dialogue/plan_answers.hpp"
+#include "dialogue/plan_evaluation.hpp"
 #include "dialogue/text_buffer.hpp"
 #include "numerics/plan.hpp"
 
@@ -22,7 +23,8 @@ void write_yield_fraction_echo(PlanTexts& texts, double yield_fraction, bool war
 void write_more_plans_question(PlanTexts& texts);
 
 // Everything from the plan's first question to the question whether more
-// plans follow, its evaluation included.
-void write_answered_plan(PlanTexts& texts, const AnsweredPlan& answered);
+// plans follow, its evaluation (with the levels that plan_levels gave for
+// it) included.
+void write_answered_plan(PlanTexts& texts, const AnsweredPlan& answered, const PlanLevels& levels);
 
 }  // namespace varnoke

@@ -14,6 +14,34 @@
 
 namespace varnoke {
 
+// A number formatted once for both copies of a line.
+class NumberText {
+public:
+    // What "%<width>.<precision>lf" prints.
+    static NumberText fixed(double value, int width, int precision) {
+        NumberText number;
+        number.end_ = append_fixed(number.text_, value, width, precision);
+        return number;
+    }
+    // What "%<width>ld" prints.
+    static NumberText integer(long value, int width) {
+        NumberText number;
+        number.end_ = append_integer(number.text_, value, width);
+        return number;
+    }
+    std::string_view text() const { return {text_, static_cast<std::size_t>(end_ - text_)}; }
+
+    // Texts up to this long are copied as a block of this size, which is
+    // cheaper than a copy of the text's own length; text_ holds the block.
+    static constexpr std::size_t SHORT_TEXT = 32;
+
+private:
+    friend class TextBuffer;
+    NumberText() = default;
+    char text_[FIXED_TEXT_MAX];
+    char* end_ = text_;
+};
+
 class TextBuffer {
 public:
     TextBuffer() = default;
@@ -31,6 +59,14 @@ public:
         char* at = reserve(text.size());
         if (!text.empty()) std::memcpy(at, text.data(), text.size());
         size_ += text.size();
+    }
+    // A number: most are a few characters long, copied as one short block.
+    void write(const NumberText& number) {
+        const auto length = static_cast<std::size_t>(number.end_ - number.text_);
+        if (length > NumberText::SHORT_TEXT) return write(number.text());
+        char* at = reserve(NumberText::SHORT_TEXT);
+        std::memcpy(at, number.text_, NumberText::SHORT_TEXT);
+        size_ += length;
     }
     // What "%<width>ld" prints.
     void write_integer(long value, int width) {
@@ -66,29 +102,6 @@ private:
     std::unique_ptr<char[]> data_;
     std::size_t size_ = 0;
     std::size_t capacity_ = 0;
-};
-
-// A number formatted once for both copies of a line.
-class NumberText {
-public:
-    // What "%<width>.<precision>lf" prints.
-    static NumberText fixed(double value, int width, int precision) {
-        NumberText number;
-        number.end_ = append_fixed(number.text_, value, width, precision);
-        return number;
-    }
-    // What "%<width>ld" prints.
-    static NumberText integer(long value, int width) {
-        NumberText number;
-        number.end_ = append_integer(number.text_, value, width);
-        return number;
-    }
-    std::string_view text() const { return {text_, static_cast<std::size_t>(end_ - text_)}; }
-
-private:
-    NumberText() = default;
-    char text_[FIXED_TEXT_MAX];
-    char* end_ = text_;
 };
 
 // The two copies of a plan's text: what the console shows and what the

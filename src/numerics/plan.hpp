@@ -12,6 +12,8 @@ struct Plan {
     // The reject number: the lot is rejected at rj or more nonconforming units.
     // No overflow: ac <= n - 1.
     std::int32_t rj() const { return ac + 1; }
+
+    friend bool operator==(const Plan&, const Plan&) = default;
 };
 
 // A plan with the yield fraction at which its AQL and UQL are wanted: what
@@ -19,6 +21,8 @@ struct Plan {
 struct PlanAtYield {
     Plan plan{};
     double yield_fraction = 0.0;
+
+    friend bool operator==(const PlanAtYield&, const PlanAtYield&) = default;
 };
 
 }  // namespace varnoke

@@ -96,6 +96,17 @@ case_batch_endings() {
   done
 }
 
+# Answers that are odd line by line and byte by byte: empty ones that leave
+# the plan before as the default, long lines cut into several answers,
+# carriage returns, NUL bytes, words and numbers that only the C library's
+# conversions read.
+case_odd_answers() {
+  python3 "$here/write_odd_batch.py" 30000 7 > plans.inp
+  run_all
+  expect "exit status 1" grep -qx 1 status
+  expect "no range warnings" grep -qF 'WARNING: Yield/Rejection Fraction is usually large.' console
+}
+
 # A file size limit cuts the report short: the same bytes arrive, and the
 # end of the run says so the same way.
 limit_report_size() { trap '' XFSZ; ulimit -f 200; }

@@ -250,6 +250,86 @@ TEST(ReadConsoleLine, KeepsTheFirst255CharactersAndDropsTheRest) {
     }
 }
 
+// ---- the conversions against the C library's own ---------------------------
+
+// Answer texts built from the pieces that decide a conversion: blanks, signs,
+// digit runs of every length (past the short paths' 18 digits and past
+// what a long holds), points, exponents with and without digits, and the
+// spellings that only the C library takes (hexadecimal, infinity,
+// not-a-number), then anything after them.
+std::string random_answer_text(std::uint64_t& state) {
+    auto next = [&state](std::uint64_t bound) {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        return (state >> 33) % bound;
+    };
+    static const char* const pieces[] = {" ", "\t", "-", "+", ".", "e", "E", "e-", "e+", "0", "00", "0x", "0X",
+                                         "1f", "p3", "inf", "INFINITY", "nan", "nan(1)", "x", "\v", ",", "\r"};
+    std::string text;
+    const std::uint64_t parts = 1 + next(6);
+    for (std::uint64_t i = 0; i < parts; ++i) {
+        if (next(2) == 0) {
+            const std::uint64_t digits = 1 + (next(4) == 0 ? next(30) : next(6));
+            for (std::uint64_t d = 0; d < digits; ++d)
+                text.push_back(static_cast<char>('0' + next(10)));
+        } else {
+            text += pieces[next(sizeof pieces / sizeof pieces[0])];
+        }
+    }
+    return text;
+}
+
+TEST(Conversions, AgreeWithStrtolAndStrtodOnAMillionAnswerTexts) {
+    std::uint64_t state = 20261223;
+    int integer_differences = 0;
+    int real_differences = 0;
+    for (int i = 0; i < 1'000'000; ++i) {
+        const std::string text = random_answer_text(state);
+        char* end = nullptr;
+        const long expected_long = std::strtol(text.c_str(), &end, 10);
+        const bool integer_found = end != text.c_str();
+        std::int32_t integer = 55;
+        const bool integer_converted = convert_integer(text.c_str(), integer);
+        const auto saturated = static_cast<std::int32_t>(
+            expected_long < INT32_LOWEST ? INT32_LOWEST : expected_long > INT32_HIGHEST ? INT32_HIGHEST : expected_long);
+        if (integer_converted != integer_found || (integer_found && integer != saturated)) {
+            if (++integer_differences <= 5) ADD_FAILURE() << "integer from \"" << text << '"';
+        }
+
+        const double expected_real = std::strtod(text.c_str(), &end);
+        const bool real_found = end != text.c_str() && !std::isnan(expected_real);
+        double real = 55.0;
+        const bool real_converted = convert_real(text.c_str(), real);
+        // Bit for bit: the sign of zero included.
+        if (real_converted != real_found ||
+            (real_found && std::memcmp(&real, &expected_real, sizeof real) != 0)) {
+            if (++real_differences <= 5) ADD_FAILURE() << "real from \"" << text << '"';
+        }
+    }
+    EXPECT_EQ(integer_differences, 0);
+    EXPECT_EQ(real_differences, 0);
+}
+
+TEST(Conversions, DecimalFractionsNextToRoundingTiesAgreeWithStrtod) {
+    // Yield fractions and other decimals with many digits, near the halfway
+    // points between doubles, where a conversion that is not correctly
+    // rounded goes wrong.
+    std::uint64_t state = 7;
+    int differences = 0;
+    for (int i = 0; i < 200'000; ++i) {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        const double value = 0.5 + static_cast<double>(state >> 11) * 0x1p-54;
+        double next_up = std::nextafter(value, 2.0);
+        char text[64];
+        // The exact midpoint between value and the next double, to 25 digits.
+        std::snprintf(text, sizeof text, "%.25Lf", (static_cast<long double>(value) + next_up) / 2);
+        const double expected = std::strtod(text, nullptr);
+        double real = 0.0;
+        ASSERT_TRUE(convert_real(text, real));
+        if (real != expected && ++differences <= 5) ADD_FAILURE() << text;
+    }
+    EXPECT_EQ(differences, 0);
+}
+
 // ---- the question is visible before the program waits ----------------------
 
 TEST(QuestionVisibility, ConsoleReadsFlushTheQuestionFirst) {
