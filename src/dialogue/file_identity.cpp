@@ -47,8 +47,12 @@ std::FILE* open_for_writing_unless(const char* name, const std::vector<FileIdent
         return nullptr;
     }
     // What cannot be emptied (a terminal, the null device) is written as it
-    // is, as opening it for writing would; a regular file must be emptied.
-    if (ftruncate(fd, 0) != 0 && S_ISREG(status.st_mode)) {
+    // is, as opening it for writing would; a regular file must be emptied,
+    // unless it is empty already: truncating even an empty file makes some
+    // file systems (ext4) write the whole new report out when it is closed,
+    // which a large batch run then waits for.
+    const bool empty_file = S_ISREG(status.st_mode) && status.st_size == 0;
+    if (!empty_file && ftruncate(fd, 0) != 0 && S_ISREG(status.st_mode)) {
         close(fd);
         return nullptr;
     }
