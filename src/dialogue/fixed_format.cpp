@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -81,6 +82,22 @@ char* write_scaled(char* out, bool negative, std::uint64_t scaled, int precision
     return out + precision;
 }
 
+// pad_and_copy for a text of at most SHORT_TEXT characters in a buffer of
+// at least that size, into an output with room for FIXED_TEXT_MAX: blocks of
+// a size known when compiled, which cost less than copies of the text's own
+// length. What is written past the returned end does not count.
+constexpr std::size_t SHORT_TEXT = 32;
+static_assert(2 * SHORT_TEXT <= FIXED_TEXT_MAX && FIXED_WIDTH_MAX <= static_cast<int>(SHORT_TEXT));
+
+char* pad_and_copy_short(char* out, const char* first, const char* last, int width) {
+    const auto length = static_cast<std::size_t>(last - first);
+    const auto wanted = static_cast<std::size_t>(width);
+    const std::size_t padding = length < wanted ? wanted - length : 0;
+    std::memset(out, ' ', SHORT_TEXT);
+    std::memcpy(out + padding, first, SHORT_TEXT);
+    return out + padding + length;
+}
+
 }  // namespace
 
 char* append_fixed(char* out, double value, int width, int precision) {
@@ -90,8 +107,11 @@ char* append_fixed(char* out, double value, int width, int precision) {
     }
     char digits[FIXED_TEXT_MAX];
     std::uint64_t scaled = 0;
-    if (scaled_and_rounded(value, precision, scaled))
-        return pad_and_copy(out, digits, write_scaled(digits, std::signbit(value), scaled, precision), width);
+    if (scaled_and_rounded(value, precision, scaled)) {
+        const char* end = write_scaled(digits, std::signbit(value), scaled, precision);
+        if (end - digits <= static_cast<std::ptrdiff_t>(SHORT_TEXT)) return pad_and_copy_short(out, digits, end, width);
+        return pad_and_copy(out, digits, end, width);
+    }
     // Cannot fail: the buffer holds the longest fixed text of a double.
     const auto result =
         std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, precision);

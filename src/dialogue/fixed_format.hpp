@@ -25,8 +25,8 @@ inline constexpr int FIXED_PRECISION_MAX = 9;
 inline constexpr std::size_t FIXED_TEXT_MAX = 1 + 309 + 1 + FIXED_PRECISION_MAX;
 
 // Writes value as "%<width>.<precision>lf" does at out, which must have room
-// for FIXED_TEXT_MAX characters, and returns the end of what was written (no
-// terminating NUL). 0 <= width <= FIXED_WIDTH_MAX, 0 <= precision <=
+// for FIXED_TEXT_MAX characters (all of which it may use), and returns the
+// end of the text (no terminating NUL). 0 <= width <= FIXED_WIDTH_MAX, 0 <= precision <=
 // FIXED_PRECISION_MAX.
 char* append_fixed(char* out, double value, int width, int precision);
 

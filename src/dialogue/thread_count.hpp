@@ -1,11 +1,13 @@
-// How many worker threads a batch run uses: by default one per processor the
-// process may run on (its CPU affinity, which taskset, cgroups and container
-// limits narrow), or the number in the environment variable VARNOKE_THREADS.
+// How many threads a batch run uses, the program's own (which reads the batch
+// file) and the workers together: by default one per processor the process
+// may run on (its CPU affinity, which taskset, cgroups and container limits
+// narrow), or the number in the environment variable VARNOKE_THREADS.
 //
 // VARNOKE_THREADS holds a decimal number, optionally surrounded by blanks:
 //   1                       sequential: the plans are evaluated on the
 //                           program's own thread, no thread is started;
-//   2 .. THREAD_COUNT_MAX   that many worker threads;
+//   2 .. THREAD_COUNT_MAX   that many threads: the program's and one fewer
+//                           workers;
 //   larger numbers          THREAD_COUNT_MAX (however many digits);
 //   unset, empty, 0, a negative number or anything that is not a number
 //                           the affinity count, as when it is unset.
