@@ -52,14 +52,6 @@ public:
     }
     void commit(char* end) { end_ = end; }
 
-    // Writes out what is buffered, then `text` without copying it; for a
-    // thread that writes large texts made elsewhere (one thread at a time
-    // may use the sink).
-    void write_through(std::string_view text) {
-        drain();
-        send(text.data(), text.size());
-    }
-
     // Writes out everything buffered; true when all output so far arrived.
     bool flush();
     // Flushes and, for a descriptor, closes it; true when all output arrived

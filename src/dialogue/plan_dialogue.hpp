@@ -13,8 +13,8 @@ namespace varnoke {
 // answers end. Returns true when the run ended at the additional-plans
 // question (the normal end, or the answers ending there), false when the
 // answers ended at one of a plan's own questions. Plans from a batch input
-// file are evaluated on worker threads (batch_thread_count), with the same
-// output as one after the other.
+// file that is a regular file are evaluated on worker threads
+// (batch_thread_count), with the same output as one after the other.
 bool run_plans(RunState& state);
 
 // The pieces that the step-by-step dialogue and the batch run share.

@@ -110,21 +110,6 @@ TEST(OutputSink, RemembersTheFirstFailureOfTheDestination) {
     sigaction(SIGPIPE, &previous, nullptr);
 }
 
-// A text written through goes out after what is buffered, uncopied, and
-// what follows it is buffered again.
-TEST(OutputSink, WritesThroughAfterTheBufferedText) {
-    testing::OutputText destination;
-    OutputSink sink(destination.stream(), 16);
-    sink.write("buffered ");
-    sink.write_through(std::string(100, 'x'));
-    EXPECT_EQ(destination.text(), "buffered " + std::string(100, 'x'));
-    sink.write(" after");
-    sink.write_through("");
-    sink.write("!");
-    ASSERT_TRUE(sink.flush());
-    EXPECT_EQ(destination.text(), "buffered " + std::string(100, 'x') + " after!");
-}
-
 TEST(OutputSink, WritesMoreThanTheBufferWithoutAFlush) {
     const int descriptor = open_full_device();
     ASSERT_GE(descriptor, 0);
