@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Runs a batch of 1,000 plans under valgrind memcheck; any memory error or
-# leak fails. Exits 77 (a skipped test) when valgrind is not installed.
+# Runs a batch of 1,000 plans under valgrind memcheck, on one thread and on
+# four (the threads' ring of plans, whatever the machine's processors); any
+# memory error or leak fails. Exits 77 (a skipped test) when valgrind is not installed.
 # Usage: memcheck_batch.sh PROGRAM
 set -uo pipefail
 
@@ -34,16 +35,18 @@ plans=1000
   done
 } > plans.inp
 
-printf 'b\nplans\n' | valgrind --quiet --error-exitcode=1 --leak-check=full --show-leak-kinds=all \
-  --errors-for-leak-kinds=all "$program" > console.txt
-status=$?
-if [ "$status" != 0 ]; then
-  echo "valgrind or the program failed with status $status"
-  exit 1
-fi
-evaluated=$(grep -c 'calculations for the current single-stage plan are complete' console.txt)
-if [ "$evaluated" != "$plans" ]; then
-  echo "expected $plans plans evaluated, found $evaluated"
-  exit 1
-fi
-echo "$plans plans clean under valgrind memcheck"
+for threads in 1 4; do
+  printf 'b\nplans\n' | VARNOKE_THREADS=$threads valgrind --quiet --error-exitcode=1 --leak-check=full \
+    --show-leak-kinds=all --errors-for-leak-kinds=all "$program" > console.txt
+  status=$?
+  if [ "$status" != 0 ]; then
+    echo "valgrind or the program failed with status $status on $threads thread(s)"
+    exit 1
+  fi
+  evaluated=$(grep -c 'calculations for the current single-stage plan are complete' console.txt)
+  if [ "$evaluated" != "$plans" ]; then
+    echo "expected $plans plans evaluated on $threads thread(s), found $evaluated"
+    exit 1
+  fi
+done
+echo "$plans plans clean under valgrind memcheck on 1 and 4 threads"
