@@ -1,7 +1,7 @@
 # Thin front end over the CMake presets.
 JOBS ?= $(shell nproc)
 
-.PHONY: all run test sanitize-test fuzz bench format deps clean
+.PHONY: all run test sanitize-test threads-test fuzz bench format deps clean
 
 all: deps
 	cmake --preset default
@@ -20,6 +20,13 @@ sanitize-test: deps
 	cmake --preset sanitize
 	cmake --build --preset sanitize -j $(JOBS)
 	ctest --preset sanitize -j $(JOBS)
+
+# The batch runs on several threads against one, with the program built under
+# ThreadSanitizer (only the program is built; only those tests run).
+threads-test: deps
+	cmake --preset threads
+	cmake --build --preset threads -j $(JOBS)
+	ctest --preset threads -j $(JOBS)
 
 # Runs each fuzz target for FUZZ_SECONDS, side by side, from its seed corpus.
 FUZZ_SECONDS ?= 60
