@@ -15,7 +15,7 @@
 # allowed), so that the program sees one processor and the scheduler does not
 # move it; the all-thread runs get the whole affinity mask.
 #
-# Reported per size and thread count: the best wall time of a few runs (one
+# Reported per size and thread count: the best wall time of five runs (one
 # at 10^7 plans), the time per plan, the peak resident set size (the median
 # over the runs and its range), the time of the numerics alone for the same
 # plans on as many threads (varnoke_levels_only), and the ratio of the two.
@@ -99,8 +99,11 @@ run_program_once() {
   echo "$(awk -v a="$start" -v b="$stop" 'BEGIN { printf "%.6f", b - a }') $(cat "$work/rss")"
 }
 
+# Five runs up to 10^6 plans: the peak memory of a run on many processors is
+# read from the kernel's per-processor counters, which may lag the truth by
+# some hundreds of kilobytes, and the median of five steadies it.
 runs_for() {
-  if [ "$1" -le 10000 ]; then echo 5; elif [ "$1" -le 1000000 ]; then echo 3; else echo 1; fi
+  if [ "$1" -le 1000000 ]; then echo 5; else echo 1; fi
 }
 
 # The median of the numbers on standard input, one a line.
