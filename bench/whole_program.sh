@@ -8,8 +8,8 @@
 # --preset bench); SIZES default to 1000 10000 100000 1000000 10000000 plans.
 # For each size a deterministic generator writes a batch input file; the
 # program runs on it with "B" and the file's base name on standard input, its
-# console going to /dev/null and its report file to a scratch directory,
-# once with one thread and once with all the processors this script may run
+# console going to /dev/null and its report to a new file in a scratch
+# directory each time, with one thread and with all the processors this script may run
 # on (its CPU affinity, as the program counts them). The one-thread runs are
 # pinned to one processor with taskset (BENCH_CPU, default the last one
 # allowed), so that the program sees one processor and the scheduler does not
@@ -17,8 +17,9 @@
 #
 # Reported per size and thread count: the best wall time of five runs (one
 # at 10^7 plans), the time per plan, the peak resident set size (the median
-# over the runs and its range), the time of the numerics alone for the same
-# plans on as many threads (varnoke_levels_only), and the ratio of the two.
+# over the runs and its range), the best time of the numerics alone for the
+# same plans on as many threads (varnoke_levels_only), run by turns with the
+# program, and the ratio of the two.
 # Then, in one block: the ratio at 10^5 and 10^6 plans with one thread, the
 # speed-up of all threads over one at every size (and that of the numerics
 # alone, the bound that the machine sets), the spread of the peak memory over
@@ -120,24 +121,24 @@ for size in "${sizes[@]}"; do
   runs=$(runs_for "$size")
   for threads in 1 "$all_threads"; do
     best=""
+    numerics=""
     rss_all=()
+    # The program and the numerics alone by turns, so that both meet the
+    # same load on a shared machine.
     for ((r = 0; r < runs; r++)); do
       read -r seconds rss < <(run_program_once "$base" "$threads")
       if smaller "$seconds" "$best"; then best=$seconds; fi
       rss_all+=("$rss")
-    done
-    rss_median=$(printf '%s\n' "${rss_all[@]}" | median)
-    rss_range="$(printf '%s\n' "${rss_all[@]}" | sort -n | head -1)-$(printf '%s\n' "${rss_all[@]}" | sort -n | tail -1)"
-    # The report must hold one UQL line per plan, or the run did not do its job.
-    reported=$(grep -c 'UQL is' "$work/$base.out" || true)
-    [ "$reported" -eq "$size" ] || { echo "report of $base holds $reported plans, not $size" >&2; exit 1; }
-    rm -f "$work/$base.out"
-
-    numerics=""
-    for ((r = 0; r < runs; r++)); do
+      # The report must hold one UQL line per plan, or the run did not do its
+      # job; each run writes a new report, as a first run does.
+      reported=$(grep -c 'UQL is' "$work/$base.out" || true)
+      [ "$reported" -eq "$size" ] || { echo "report of $base holds $reported plans, not $size" >&2; exit 1; }
+      rm -f "$work/$base.out"
       seconds=$(pinned "$threads" "$levels_only" "$work/$base.inp" "$threads" | awk '{ print $4 }')
       if smaller "$seconds" "$numerics"; then numerics=$seconds; fi
     done
+    rss_median=$(printf '%s\n' "${rss_all[@]}" | median)
+    rss_range="$(printf '%s\n' "${rss_all[@]}" | sort -n | head -1)-$(printf '%s\n' "${rss_all[@]}" | sort -n | tail -1)"
     echo "$size $threads $best $rss_median $numerics" >> "$results"
     awk -v p="$size" -v t="$threads" -v w="$best" -v m="$rss_median" -v range="$rss_range" -v c="$numerics" \
       'BEGIN { printf "%10d %7d %10.4f %12.3f %8d %14s %12.4f %7.3f\n", p, t, w, w / p * 1e6, m, range, c, w / c }'

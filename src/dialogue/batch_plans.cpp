@@ -23,6 +23,7 @@
 // so that the ring is in use whole from the first thousand plans on.
 #include "dialogue/batch_plans.hpp"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstddef>
@@ -52,8 +53,9 @@ constexpr std::size_t CONSOLE_TEXT_PER_PLAN = 768;
 constexpr std::size_t REPORT_TEXT_PER_PLAN = 512;
 constexpr std::size_t ANSWER_TEXT_PER_PLAN = 64;
 constexpr std::size_t ANSWERS_PER_PLAN = 3;  // the reply is read by the program's thread
-// Slots that the program's thread waits to be free at once when the ring is full.
-constexpr std::size_t REFILL_AFTER = JOBS_PER_THREAD;
+// Slots that the program's thread waits to be free at once when the ring is
+// full (a quarter of a small ring).
+constexpr std::size_t REFILL_AFTER = 4;
 
 // Job numbers count from 0. A slot's counters hold a job's number + 1, cut
 // to 32 bits: the size that the kernel's futex waits on directly, and far
@@ -127,7 +129,7 @@ class BatchRing {
 public:
     BatchRing(RunState& state, const PlanAtYield& first_defaults, unsigned workers)
         : first_defaults_(first_defaults), worker_count_(workers), slots_(JOBS_PER_THREAD * workers),
-          chain_(2 * slots_.size()) {
+          chain_(2 * slots_.size()), refill_after_(std::clamp<std::size_t>(slots_.size() / 4, 1, REFILL_AFTER)) {
         for (Slot& slot : slots_) {
             slot.job.answers.reserve(PLANS_PER_JOB * ANSWER_TEXT_PER_PLAN);
             slot.job.answer_starts.reserve(PLANS_PER_JOB * ANSWERS_PER_PLAN);
@@ -160,7 +162,7 @@ public:
         if (filled_ >= slots_.size() && !is_free(slot)) {
             // Once the ring is full, wait for a few slots at once: each wait
             // costs the writer who ends it a system call.
-            wait_for(slot_of(filled_ + REFILL_AFTER - 1).written, filled_ + REFILL_AFTER - slots_.size());
+            wait_for(slot_of(filled_ + refill_after_ - 1).written, filled_ + refill_after_ - slots_.size());
             wait_for(slot.written, filled_ - slots_.size() + 1);
         }
         PlanJob& job = slot.job;
@@ -332,6 +334,7 @@ private:
     const unsigned worker_count_;
     std::vector<Slot> slots_;
     std::vector<ChainLink> chain_;
+    const std::size_t refill_after_;
     std::array<Stream, 2> streams_;
     std::size_t stream_count_ = 0;
     Sequence filled_ = 0;  // the program's thread's own count of jobs handed on
