@@ -59,7 +59,7 @@ expect() {  # description, then a command that must succeed in run.1
   (cd run.1 && "$@") || fail "$what"
 }
 
-THREADS=(3 8 16)
+THREADS=(2 3 8 16)
 
 run_all() {  # [prepare] [redirection]
   run_with_threads 1 "$@"
