@@ -64,11 +64,15 @@ constexpr std::size_t REFILL_AFTER = 4;
 using Sequence = std::uint64_t;
 using Counter = std::atomic<std::uint32_t>;
 
+// Whether a counter that holds `seen` has reached `target`.
+bool reached(std::uint32_t seen, Sequence target) {
+    return static_cast<std::int32_t>(seen - static_cast<std::uint32_t>(target)) >= 0;
+}
+
 // Waits until the counter has reached `target`.
 void wait_for(const Counter& counter, Sequence target) {
-    const auto wanted = static_cast<std::uint32_t>(target);
     std::uint32_t seen = counter.load(std::memory_order_acquire);
-    while (static_cast<std::int32_t>(seen - wanted) < 0) {
+    while (!reached(seen, target)) {
         counter.wait(seen, std::memory_order_acquire);
         seen = counter.load(std::memory_order_acquire);
     }
@@ -169,6 +173,7 @@ public:
         job.answers.clear();
         job.answer_starts.clear();
         job.texts.clear();
+        job.error = nullptr;
         return job;
     }
     // Hands on the job that next_job gave.
@@ -208,8 +213,7 @@ private:
     Slot& slot_of(Sequence job) { return slots_[job % slots_.size()]; }
     ChainLink& link_of(Sequence job) { return chain_[job % chain_.size()]; }
     bool is_free(const Slot& slot) const {
-        const auto wanted = static_cast<std::uint32_t>(filled_ - slots_.size() + 1);
-        return static_cast<std::int32_t>(slot.written.load(std::memory_order_acquire) - wanted) >= 0;
+        return reached(slot.written.load(std::memory_order_acquire), filled_ - slots_.size() + 1);
     }
 
     void work() {
@@ -238,31 +242,21 @@ private:
         const std::size_t count = job.plan_count();
         std::array<ConvertedAnswers, PLANS_PER_JOB> converted;
         std::array<bool, PLANS_PER_JOB> on_its_own{};
+        std::array<PlanAtYield, PLANS_PER_JOB> computed_for{};  // any defaults will do for these
         for (std::size_t i = 0; i < count; ++i) {
             const char* const lines[3] = {job.answer(i, 0), job.answer(i, 1), job.answer(i, 2)};
             converted[i] = convert_plan_answers(lines, 3);
             on_its_own[i] = converted[i].n && converted[i].ac && converted[i].yield_fraction;
+            if (!on_its_own[i]) continue;
+            computed_for[i] = first_defaults_;
+            take_plan_answers(computed_for[i], converted[i], 3);
         }
-        // Any defaults will do for a plan on its own.
-        auto alone = [&](std::size_t i) {
-            PlanAtYield plan = first_defaults_;
-            take_plan_answers(plan, converted[i], 3);
-            return plan;
-        };
         const bool passed_on_early = count > 0 && on_its_own[count - 1];
-        if (passed_on_early) pass_on(number, alone(count - 1));
+        if (passed_on_early) pass_on(number, computed_for[count - 1]);
 
-        std::array<PlanAtYield, PLANS_PER_JOB> computed_for{};
         std::array<PlanLevels, PLANS_PER_JOB> levels;
-        try {
-            for (std::size_t i = 0; i < count; ++i) {
-                if (!on_its_own[i]) continue;
-                computed_for[i] = alone(i);
-                levels[i] = plan_levels(computed_for[i]);
-            }
-        } catch (...) {
-            job.error = std::current_exception();
-        }
+        for (std::size_t i = 0; i < count; ++i)
+            if (on_its_own[i]) levels[i] = plan_levels(computed_for[i]);
 
         PlanAtYield plan = first_defaults_;
         if (number > 0) {
@@ -276,9 +270,7 @@ private:
             plan = answered.plan;
             job.plans[i] = answered;
         }
-        // Passed on whatever happened, or the jobs after it would wait for ever.
         if (!passed_on_early) pass_on(number, plan);
-        if (job.error) return;
         try {
             for (std::size_t i = 0; i < count; ++i) {
                 const AnsweredPlan& answered = job.plans[i];
@@ -297,8 +289,7 @@ private:
     }
 
     bool is_done(const Slot& slot, Sequence number) const {
-        const auto wanted = static_cast<std::uint32_t>(number + 1);
-        return static_cast<std::int32_t>(slot.done.load(std::memory_order_seq_cst) - wanted) >= 0;
+        return reached(slot.done.load(std::memory_order_seq_cst), number + 1);
     }
 
     // Writes to the stream, unless another worker is writing it, every job
