@@ -1,7 +1,7 @@
 # Thin front end over the CMake presets.
 JOBS ?= $(shell nproc)
 
-.PHONY: all run test sanitize-test threads-test fuzz bench format deps clean
+.PHONY: all run test sanitize-test threads-test fuzz bench format format-check deps clean
 
 all: deps
 	cmake --preset default
@@ -46,6 +46,11 @@ bench:
 format:
 	./tools/install-deps --format
 	git ls-files '*.cpp' '*.hpp' | xargs clang-format -i
+
+# Fails on any C++ file in git that differs from the tree's code style.
+format-check:
+	./tools/install-deps --format
+	git ls-files '*.cpp' '*.hpp' | xargs clang-format --dry-run -Werror
 
 clean:
 	rm -rf build

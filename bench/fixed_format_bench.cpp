@@ -18,7 +18,8 @@ std::vector<double> uniform_values(double low, double high) {
     std::mt19937_64 random(7);
     std::uniform_real_distribution<double> value(low, high);
     std::vector<double> values(4096);
-    for (double& v : values) v = value(random);
+    for (double& v : values)
+        v = value(random);
     return values;
 }
 
@@ -37,7 +38,8 @@ const std::vector<long>& counts() {
         std::mt19937_64 random(8);
         std::uniform_int_distribution<long> count(0, 5000);
         std::vector<long> v(4096);
-        for (long& c : v) c = count(random);
+        for (long& c : v)
+            c = count(random);
         return v;
     }();
     return values;
@@ -70,7 +72,8 @@ void BM_fixed_5_3(benchmark::State& state) {
     run(state, yield_fractions(), [](char* text, double v) { varnoke::append_fixed(text, v, 5, 3); });
 }
 void BM_snprintf_5_1(benchmark::State& state) {
-    run(state, yield_fractions(), [](char* text, double v) { std::snprintf(text, 512, "%5.1lf", 100.0 * v); });
+    run(state, yield_fractions(),
+        [](char* text, double v) { std::snprintf(text, 512, "%5.1lf", 100.0 * v); });
 }
 void BM_fixed_5_1(benchmark::State& state) {
     run(state, yield_fractions(), [](char* text, double v) { varnoke::append_fixed(text, 100.0 * v, 5, 1); });

@@ -82,13 +82,15 @@ double boost_inverse(double p, double a, double b) {
 
 void BM_PlanLevels_boost_default(benchmark::State& state) {
     using Default = boost::math::policies::policy<>;
-    run_over_plans(state, [](const PlanAtYield& plan) { return levels_through(plan, boost_inverse<Default>); });
+    run_over_plans(state,
+                   [](const PlanAtYield& plan) { return levels_through(plan, boost_inverse<Default>); });
 }
 BENCHMARK(BM_PlanLevels_boost_default);
 
 void BM_PlanLevels_boost_double(benchmark::State& state) {
     using NoPromotion = boost::math::policies::policy<boost::math::policies::promote_double<false>>;
-    run_over_plans(state, [](const PlanAtYield& plan) { return levels_through(plan, boost_inverse<NoPromotion>); });
+    run_over_plans(state,
+                   [](const PlanAtYield& plan) { return levels_through(plan, boost_inverse<NoPromotion>); });
 }
 BENCHMARK(BM_PlanLevels_boost_double);
 

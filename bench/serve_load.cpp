@@ -56,23 +56,30 @@ int main(int argc, char** argv) {
                 const std::string& target = TARGETS[static_cast<std::size_t>(i) % TARGETS.size()];
                 const auto sent = std::chrono::steady_clock::now();
                 const httplib::Result result = client.Get(target);
-                mine.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - sent).count());
+                mine.push_back(
+                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - sent)
+                        .count());
                 const int expected = target.find("x/2") != std::string::npos ? 400 : 200;
                 if (!result || result->status != expected) ++failures;
             }
         });
     }
-    for (std::thread& thread : threads) thread.join();
+    for (std::thread& thread : threads)
+        thread.join();
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
     std::vector<double> all;
-    for (const auto& list : latencies) all.insert(all.end(), list.begin(), list.end());
+    for (const auto& list : latencies)
+        all.insert(all.end(), list.begin(), list.end());
     std::sort(all.begin(), all.end());
     const auto percentile = [&](double q) {
-        return all.empty() ? 0.0 : all[std::min(all.size() - 1, static_cast<std::size_t>(q * static_cast<double>(all.size())))];
+        return all.empty() ? 0.0
+                           : all[std::min(all.size() - 1,
+                                          static_cast<std::size_t>(q * static_cast<double>(all.size())))];
     };
-    std::printf("requests %ld clients %d seconds %.2f rps %.0f p50_ms %.2f p99_ms %.2f max_ms %.2f failures %ld\n",
-                requests, clients, seconds, static_cast<double>(requests) / seconds, percentile(0.50),
-                percentile(0.99), all.empty() ? 0.0 : all.back(), failures.load());
+    std::printf(
+        "requests %ld clients %d seconds %.2f rps %.0f p50_ms %.2f p99_ms %.2f max_ms %.2f failures %ld\n",
+        requests, clients, seconds, static_cast<double>(requests) / seconds, percentile(0.50),
+        percentile(0.99), all.empty() ? 0.0 : all.back(), failures.load());
     return failures == 0 ? 0 : 1;
 }

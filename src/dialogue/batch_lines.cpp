@@ -37,7 +37,8 @@ bool BatchLines::next(std::string_view& line) {
         const std::size_t available = end_ - begin_;
         const std::size_t looked_at = available < LONGEST_LINE ? available : LONGEST_LINE;
         if (const void* line_end = std::memchr(begin, '\n', looked_at)) {
-            const std::size_t length = static_cast<std::size_t>(static_cast<const char*>(line_end) - begin) + 1;
+            const std::size_t length =
+                static_cast<std::size_t>(static_cast<const char*>(line_end) - begin) + 1;
             line = {begin, length};
             begin_ += length;
             return true;

@@ -85,8 +85,8 @@ void advance(Counter& counter, Sequence value) {
 
 // The answer lines of some plans and, once a worker has done it, their texts.
 struct PlanJob {
-    bool last = false;  // no plans: it stops the worker that takes it, and the writing
-    std::string answers;  // the answer lines, each ended by a NUL as a C string
+    bool last = false;                         // no plans: it stops the worker that takes it, and the writing
+    std::string answers;                       // the answer lines, each ended by a NUL as a C string
     std::vector<std::uint32_t> answer_starts;  // ANSWERS_PER_PLAN a plan
     std::array<AnsweredPlan, PLANS_PER_JOB> plans;
     PlanTexts texts;
@@ -124,7 +124,7 @@ struct alignas(64) ChainLink {
 // A stream that the jobs' texts go to, written by one worker at a time.
 struct alignas(64) Stream {
     OutputSink* sink = nullptr;
-    bool console = true;  // which of a job's texts it takes
+    bool console = true;             // which of a job's texts it takes
     std::atomic<bool> taken{false};  // a worker is writing it
     std::atomic<Sequence> next{0};   // the job to write next
 };
@@ -132,8 +132,11 @@ struct alignas(64) Stream {
 class BatchRing {
 public:
     BatchRing(RunState& state, const PlanAtYield& first_defaults, unsigned workers)
-        : first_defaults_(first_defaults), worker_count_(workers), slots_(JOBS_PER_THREAD * workers),
-          chain_(2 * slots_.size()), refill_after_(std::clamp<std::size_t>(slots_.size() / 4, 1, REFILL_AFTER)) {
+        : first_defaults_(first_defaults),
+          worker_count_(workers),
+          slots_(JOBS_PER_THREAD * workers),
+          chain_(2 * slots_.size()),
+          refill_after_(std::clamp<std::size_t>(slots_.size() / 4, 1, REFILL_AFTER)) {
         for (Slot& slot : slots_) {
             slot.job.answers.reserve(PLANS_PER_JOB * ANSWER_TEXT_PER_PLAN);
             slot.job.answer_starts.reserve(PLANS_PER_JOB * ANSWERS_PER_PLAN);
@@ -274,7 +277,8 @@ private:
         try {
             for (std::size_t i = 0; i < count; ++i) {
                 const AnsweredPlan& answered = job.plans[i];
-                if (!on_its_own[i] || !(computed_for[i] == answered.plan)) levels[i] = plan_levels(answered.plan);
+                if (!on_its_own[i] || !(computed_for[i] == answered.plan))
+                    levels[i] = plan_levels(answered.plan);
                 write_answered_plan(job.texts, answered, levels[i]);
             }
         } catch (...) {
@@ -302,8 +306,10 @@ private:
                 if (!is_done(slot, number)) break;
                 PlanJob& job = slot.job;
                 if (job.error) note_failure(job);
-                if (!failed()) stream.sink->write(stream.console ? job.texts.console.text() : job.texts.report.text());
-                if (slot.writes_left.fetch_sub(1, std::memory_order_acq_rel) == 1) advance(slot.written, number + 1);
+                if (!failed())
+                    stream.sink->write(stream.console ? job.texts.console.text() : job.texts.report.text());
+                if (slot.writes_left.fetch_sub(1, std::memory_order_acq_rel) == 1)
+                    advance(slot.written, number + 1);
             }
             stream.next.store(number, std::memory_order_relaxed);
             stream.taken.store(false, std::memory_order_seq_cst);
@@ -355,7 +361,8 @@ bool run_batch_plans(RunState& state, BatchLines& lines, PlanAtYield& current, u
                 job.add_answer(line);
             if (answered < static_cast<int>(ANSWERS_PER_PLAN)) {
                 for (int i = 0; i < answered; ++i)
-                    unfinished[i] = job.answers.data() + job.answer_starts[first_answer + static_cast<std::size_t>(i)];
+                    unfinished[i] =
+                        job.answers.data() + job.answer_starts[first_answer + static_cast<std::size_t>(i)];
                 if (answered > 0) job.answers.resize(job.answer_starts[first_answer]);
                 job.answer_starts.resize(first_answer);
                 more = false;

@@ -109,7 +109,8 @@ char* append_fixed(char* out, double value, int width, int precision) {
     std::uint64_t scaled = 0;
     if (scaled_and_rounded(value, precision, scaled)) {
         const char* end = write_scaled(digits, std::signbit(value), scaled, precision);
-        if (end - digits <= static_cast<std::ptrdiff_t>(SHORT_TEXT)) return pad_and_copy_short(out, digits, end, width);
+        if (end - digits <= static_cast<std::ptrdiff_t>(SHORT_TEXT))
+            return pad_and_copy_short(out, digits, end, width);
         return pad_and_copy(out, digits, end, width);
     }
     // Cannot fail: the buffer holds the longest fixed text of a double.

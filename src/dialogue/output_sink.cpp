@@ -7,7 +7,10 @@
 namespace varnoke {
 
 OutputSink::OutputSink(int descriptor, std::size_t capacity)
-    : descriptor_(descriptor), buffer_(new char[capacity]), end_(buffer_.get()), limit_(buffer_.get() + capacity) {}
+    : descriptor_(descriptor),
+      buffer_(new char[capacity]),
+      end_(buffer_.get()),
+      limit_(buffer_.get() + capacity) {}
 
 OutputSink::OutputSink(std::FILE* stream, std::size_t capacity)
     : stream_(stream), buffer_(new char[capacity]), end_(buffer_.get()), limit_(buffer_.get() + capacity) {}

@@ -64,7 +64,8 @@ void emit(RunState& state, PlanTexts& texts) {
     texts.clear();
 }
 
-void write_unfinished_plan(PlanTexts& texts, const PlanAtYield& shown, const PlanAtYield& plan, int answered) {
+void write_unfinished_plan(PlanTexts& texts, const PlanAtYield& shown, const PlanAtYield& plan,
+                           int answered) {
     write_sample_size_question(texts, shown.plan.n);
     if (answered < 1) return;
     write_sample_size_echo(texts, plan.plan.n);

@@ -8,7 +8,8 @@ namespace {
 
 // "<count> / <n> = <percent>%" after the label; each number is formatted
 // once for both texts.
-void write_percent_tail(TextBuffer& text, const NumberText& count, const NumberText& n, const NumberText& percent) {
+void write_percent_tail(TextBuffer& text, const NumberText& count, const NumberText& n,
+                        const NumberText& percent) {
     text.write(count);
     text.write(" / ");
     text.write(n);

@@ -41,7 +41,8 @@ void write_accept_number_echo(PlanTexts& texts, const Plan& plan) {
 }
 
 void write_yield_fraction_question(PlanTexts& texts, double shown_yield_fraction) {
-    texts.console.write("\n\nDesired   Yield   Fraction at AQL\n    and Rejection Fraction at UQL ? [1-alpha=");
+    texts.console.write(
+        "\n\nDesired   Yield   Fraction at AQL\n    and Rejection Fraction at UQL ? [1-alpha=");
     texts.console.write(NumberText::fixed(shown_yield_fraction, 5, 3));
     texts.console.write("] : ");
 }

@@ -26,7 +26,8 @@ int run_program(std::FILE* console_in, std::FILE* console_out, int* console_writ
 
     int status = ended_at_reply ? 0 : 1;
     if (!state.report.close()) {
-        state.console.printf("\tCannot write to Output filename : %s\n", shown_name(state.report.name()).data());
+        state.console.printf("\tCannot write to Output filename : %s\n",
+                             shown_name(state.report.name()).data());
         status = 1;
     }
     state.console.flush();

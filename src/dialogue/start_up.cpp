@@ -71,7 +71,8 @@ bool open_batch_input(RunState& state, StartUpNames& names) {
 
 bool open_report_file(RunState& state, StartUpNames& names) {
     Console& console = state.console;
-    console.printf("\n\n\tSpecify filename to save primary VARNOKE Output [%s] : ", shown_name(names.out_name).data());
+    console.printf("\n\n\tSpecify filename to save primary VARNOKE Output [%s] : ",
+                   shown_name(names.out_name).data());
     if (!read_answer(state.answers, std::span<char>(names.out_name))) return false;
     cut_base_name(names.out_name);
     std::strcat(names.out_name, REPORT_EXTENSION);

@@ -41,7 +41,8 @@ unsigned thread_count_for(const char* variable, unsigned processors) {
     const unsigned fallback = processors > 0 ? processors : 1;
     if (variable == nullptr) return fallback;
     const char* c = variable;
-    while (is_blank(*c)) ++c;
+    while (is_blank(*c))
+        ++c;
     if (!is_digit(*c)) return fallback;
     unsigned long long value = 0;
     while (is_digit(*c)) {
@@ -49,7 +50,8 @@ unsigned thread_count_for(const char* variable, unsigned processors) {
         if (value <= THREAD_COUNT_MAX) value = value * 10 + static_cast<unsigned>(*c - '0');
         ++c;
     }
-    while (is_blank(*c)) ++c;
+    while (is_blank(*c))
+        ++c;
     if (*c != '\0' || value == 0) return fallback;
     return value > THREAD_COUNT_MAX ? THREAD_COUNT_MAX : static_cast<unsigned>(value);
 }

@@ -19,10 +19,13 @@ constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 // Beyond the quality where Pa falls to this, AOQ cannot matter.
 constexpr double NEGLIGIBLE_PA = 1e-12;
 
-AverageOutgoingQualityLimit undefined_limit() { return AverageOutgoingQualityLimit{NaN, NaN, -1}; }
+AverageOutgoingQualityLimit undefined_limit() {
+    return AverageOutgoingQualityLimit{NaN, NaN, -1};
+}
 
 bool lot_holds_plan(const SamplingPlan& plan, std::int64_t lot) {
-    return !plan.stages.empty() && lot >= 1 && lot <= StageCount::MAX_LOT && cumulative_sample_size(plan) <= lot;
+    return !plan.stages.empty() && lot >= 1 && lot <= StageCount::MAX_LOT &&
+           cumulative_sample_size(plan) <= lot;
 }
 
 // Indices k of a scan f[0..K] that are local maxima (f[k] >= both
@@ -69,7 +72,9 @@ AverageOutgoingQualityLimit continuous_limit(const SamplingPlan& plan, ModelKind
     if (!(high > 0.0)) return undefined_limit();
     const std::size_t steps = plan.stages.size() == 1 ? 16 : 128;
     std::vector<double> f(steps + 1);
-    const auto grid = [&](std::size_t k) { return high * static_cast<double>(k) / static_cast<double>(steps); };
+    const auto grid = [&](std::size_t k) {
+        return high * static_cast<double>(k) / static_cast<double>(steps);
+    };
     for (std::size_t k = 0; k <= steps; ++k) {
         f[k] = k == 0 ? 0.0 : aoq(grid(k));
         if (std::isnan(f[k])) return undefined_limit();
@@ -79,8 +84,8 @@ AverageOutgoingQualityLimit continuous_limit(const SamplingPlan& plan, ModelKind
         const double a = grid(k == 0 ? 0 : k - 1);
         const double b = grid(std::min(steps, k + 1));
         std::uintmax_t iterations = 200;
-        const auto found = boost::math::tools::brent_find_minima([&](double q) { return -aoq(q); }, a, b,
-                                                                 std::numeric_limits<double>::digits, iterations);
+        const auto found = boost::math::tools::brent_find_minima(
+            [&](double q) { return -aoq(q); }, a, b, std::numeric_limits<double>::digits, iterations);
         if (-found.second > best.aoql) best = {-found.second, found.first, -1};
         polish(aoq, best);
         if (best.aoql > limit) break;
@@ -150,8 +155,8 @@ AverageOutgoingQualityLimit average_outgoing_quality_limit(const SamplingPlan& p
     return aoql_at_most(plan, kind, lot, std::numeric_limits<double>::infinity(), 0.0);
 }
 
-AverageOutgoingQualityLimit aoql_at_most(const SamplingPlan& plan, ModelKind kind, std::int64_t lot, double limit,
-                                         double hint) {
+AverageOutgoingQualityLimit aoql_at_most(const SamplingPlan& plan, ModelKind kind, std::int64_t lot,
+                                         double limit, double hint) {
     if (!lot_holds_plan(plan, lot) || std::isnan(limit) || !(hint >= 0.0)) return undefined_limit();
     // A lot inspected whole at the first stage leaves nothing to go out.
     if (cumulative_sample_size(plan, 1) == lot)

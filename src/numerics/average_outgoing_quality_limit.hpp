@@ -36,9 +36,9 @@
 namespace varnoke {
 
 struct AverageOutgoingQualityLimit {
-    double aoql = 0.0;              // a fraction (Poisson: per unit); NaN for bad arguments
-    double quality = 0.0;           // where it is reached: p, or D / N in a lot
-    std::int64_t defectives = -1;   // D, in a lot only
+    double aoql = 0.0;             // a fraction (Poisson: per unit); NaN for bad arguments
+    double quality = 0.0;          // where it is reached: p, or D / N in a lot
+    std::int64_t defectives = -1;  // D, in a lot only
 };
 
 // Lots of `lot` units, the plan's total sample at most `lot`: the binomial
@@ -51,7 +51,7 @@ AverageOutgoingQualityLimit average_outgoing_quality_limit(const SamplingPlan& p
 // neighbouring plan was largest. Returns the AOQL found (if it exceeds
 // `limit` the search may stop early and return an AOQ above the limit,
 // below the true AOQL).
-AverageOutgoingQualityLimit aoql_at_most(const SamplingPlan& plan, ModelKind kind, std::int64_t lot, double limit,
-                                         double hint);
+AverageOutgoingQualityLimit aoql_at_most(const SamplingPlan& plan, ModelKind kind, std::int64_t lot,
+                                         double limit, double hint);
 
 }  // namespace varnoke

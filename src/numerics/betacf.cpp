@@ -3,7 +3,12 @@
 namespace varnoke {
 
 ContinuedFraction::ContinuedFraction(double a, double b)
-    : a_(a), b_(b), a_plus_b_(a + b), a_plus_1_(a + 1.0), a_minus_1_(a - 1.0), set_up_ratio_(a_plus_b_ / a_plus_1_) {}
+    : a_(a),
+      b_(b),
+      a_plus_b_(a + b),
+      a_plus_1_(a + 1.0),
+      a_minus_1_(a - 1.0),
+      set_up_ratio_(a_plus_b_ / a_plus_1_) {}
 
 // The factors in the order and grouping of the textbook recurrence, without
 // its final multiplication by x.

@@ -19,7 +19,9 @@ constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 constexpr std::int64_t AOQL_CHECK_WEIGHT = 10;
 constexpr std::int64_t AOQL_CHECK_WEIGHT_IN_LOT = 100;
 
-SamplingPlan single_plan(std::int64_t n, std::int64_t c) { return SamplingPlan{{Stage{n, c, c + 1}}}; }
+SamplingPlan single_plan(std::int64_t n, std::int64_t c) {
+    return SamplingPlan{{Stage{n, c, c + 1}}};
+}
 
 InspectionDesign refused(InspectionDesignStatus status, const char* problem) {
     InspectionDesign design;
@@ -64,7 +66,8 @@ struct Search {
     std::function<bool(const SamplingPlan&)> meets;
     QualityPoint average;
     std::int64_t check_weight = 1;  // what a check costs in OC evaluations
-    InspectionDesign best = refused(InspectionDesignStatus::no_plan, "no plan within the lot meets the requirement");
+    InspectionDesign best =
+        refused(InspectionDesignStatus::no_plan, "no plan within the lot meets the requirement");
     std::int64_t evaluated = 0;
     std::int64_t work = 0;
     bool cut_short = false;
@@ -106,7 +109,8 @@ struct Search {
     void singles() {
         std::int64_t c = -1;  // the largest acceptance number that meets the requirement so far
         for (std::int64_t n = 1; n <= request.lot && !beaten_by_sample(n) && !cut_short; ++n) {
-            while (c + 1 < n && check(single_plan(n, c + 1))) ++c;
+            while (c + 1 < n && check(single_plan(n, c + 1)))
+                ++c;
             if (c >= 0) consider(single_plan(n, c));
         }
     }
@@ -119,7 +123,8 @@ struct Search {
             for (std::int64_t c2 = 1; c2 < 3 * n1 && !cut_short; ++c2) {
                 if (c1 == c2 - 2) ++c1;
                 c1 = std::min(c1, n1 - 1);
-                while (c1 >= 0 && !check(classic_double_plan(n1, c1, c2))) --c1;
+                while (c1 >= 0 && !check(classic_double_plan(n1, c1, c2)))
+                    --c1;
                 if (c1 < 0) break;
                 consider(classic_double_plan(n1, c1, c2));
             }
@@ -133,9 +138,10 @@ struct Search {
             doubles();
         best.plans_evaluated = evaluated;
         if (cut_short) {
-            InspectionDesign refusal = refused(InspectionDesignStatus::search_too_large,
-                                               "the search for the plan of least inspection reached its work limit; "
-                                               "ask for a single plan or a smaller lot");
+            InspectionDesign refusal =
+                refused(InspectionDesignStatus::search_too_large,
+                        "the search for the plan of least inspection reached its work limit; "
+                        "ask for a single plan or a smaller lot");
             refusal.plans_evaluated = evaluated;
             return refusal;
         }
@@ -152,17 +158,20 @@ SamplingPlan classic_double_plan(std::int64_t n1, std::int64_t c1, std::int64_t 
 }
 
 InspectionDesign least_inspection_for_ltpd(const InspectionDesignRequest& request, double ltpd, double beta) {
-    if (const char* problem = request_problem(request)) return refused(InspectionDesignStatus::bad_request, problem);
+    if (const char* problem = request_problem(request))
+        return refused(InspectionDesignStatus::bad_request, problem);
     if (!(ltpd > 0.0) || !std::isfinite(ltpd) || (request.kind != ModelKind::poisson && ltpd >= 1.0))
         return refused(InspectionDesignStatus::bad_request, "the LTPD must be above 0 and below 100 %");
-    if (!(beta > 0.0 && beta < 1.0)) return refused(InspectionDesignStatus::bad_request, "beta must be between 0 and 1");
+    if (!(beta > 0.0 && beta < 1.0))
+        return refused(InspectionDesignStatus::bad_request, "beta must be between 0 and 1");
     if (!(ltpd > request.process_average))
         return refused(InspectionDesignStatus::bad_request, "the LTPD must be above the process average");
     const QualityPoint tolerance(request, ltpd);
     const QualityPoint average(request, request.process_average);
     if (request.kind == ModelKind::hypergeometric && tolerance.defectives() <= average.defectives())
-        return refused(InspectionDesignStatus::bad_request,
-                       "in this lot the LTPD and the process average stand for the same number of nonconforming units");
+        return refused(
+            InspectionDesignStatus::bad_request,
+            "in this lot the LTPD and the process average stand for the same number of nonconforming units");
     Search search{request, [&](const SamplingPlan& plan) { return tolerance.at(plan).pa <= beta; }, average};
     InspectionDesign design = search.run();
     design.pa_at_ltpd = design.status == InspectionDesignStatus::found ? tolerance.at(design.plan).pa : NaN;
@@ -170,8 +179,10 @@ InspectionDesign least_inspection_for_ltpd(const InspectionDesignRequest& reques
 }
 
 InspectionDesign least_inspection_for_aoql(const InspectionDesignRequest& request, double aoql) {
-    if (const char* problem = request_problem(request)) return refused(InspectionDesignStatus::bad_request, problem);
-    if (!(aoql > 0.0 && aoql < 1.0)) return refused(InspectionDesignStatus::bad_request, "the AOQL must be above 0 and below 100 %");
+    if (const char* problem = request_problem(request))
+        return refused(InspectionDesignStatus::bad_request, problem);
+    if (!(aoql > 0.0 && aoql < 1.0))
+        return refused(InspectionDesignStatus::bad_request, "the AOQL must be above 0 and below 100 %");
     const QualityPoint average(request, request.process_average);
     // Where the last full search found the largest AOQ: the neighbouring
     // plans usually exceed the limit there already.

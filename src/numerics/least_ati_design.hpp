@@ -53,16 +53,16 @@ inline constexpr std::int64_t INSPECTION_DESIGN_WORK_LIMIT = 1'000'000;
 
 struct InspectionDesignRequest {
     ModelKind kind = ModelKind::binomial;
-    std::int64_t lot = 0;            // N
-    double process_average = 0.0;    // p̄, a fraction (Poisson: per unit)
-    std::size_t stages = 1;          // 1 or 2
+    std::int64_t lot = 0;          // N
+    double process_average = 0.0;  // p̄, a fraction (Poisson: per unit)
+    std::size_t stages = 1;        // 1 or 2
     std::int64_t work_limit = INSPECTION_DESIGN_WORK_LIMIT;
 };
 
 enum class InspectionDesignStatus {
     found,
-    bad_request,  // an argument out of its range; the message says which
-    no_plan,      // no plan within the lot meets the requirement
+    bad_request,       // an argument out of its range; the message says which
+    no_plan,           // no plan within the lot meets the requirement
     search_too_large,  // the search reached its work limit before it ended
 };
 

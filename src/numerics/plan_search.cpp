@@ -48,9 +48,9 @@ Design design_plan(const DesignRequest& request) {
             return d;
         }
     }
-    Design d = request.stages == 1 ? search_single_plan(points, request.alpha, request.beta)
-                                   : search_double_plan(points, request.alpha, request.beta,
-                                                        request.double_plan_work_limit);
+    Design d = request.stages == 1
+                   ? search_single_plan(points, request.alpha, request.beta)
+                   : search_double_plan(points, request.alpha, request.beta, request.double_plan_work_limit);
     if (d.status == DesignStatus::found) {
         d.pa_at_p1 = points.acceptance(0, d.plan);
         d.pa_at_p2 = points.acceptance(1, d.plan);

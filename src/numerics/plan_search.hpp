@@ -78,7 +78,6 @@ enum class DesignStatus {
     search_too_large,       // a double plan beyond the search's work limit
 };
 
-
 struct Design {
     DesignStatus status = DesignStatus::found;
     SamplingPlan plan;

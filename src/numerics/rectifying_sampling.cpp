@@ -12,7 +12,8 @@ namespace {
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
 bool lot_holds_plan(const SamplingPlan& plan, std::int64_t lot) {
-    return !plan.stages.empty() && lot >= 1 && lot <= StageCount::MAX_LOT && cumulative_sample_size(plan) <= lot;
+    return !plan.stages.empty() && lot >= 1 && lot <= StageCount::MAX_LOT &&
+           cumulative_sample_size(plan) <= lot;
 }
 
 }  // namespace
@@ -30,11 +31,13 @@ double average_outgoing_quality(const SamplingPlan& plan, const OperatingPoint& 
     return quality * left / n_lot;
 }
 
-double average_outgoing_quality_in_lot(const OperatingPoint& point, std::int64_t lot, std::int64_t defectives) {
+double average_outgoing_quality_in_lot(const OperatingPoint& point, std::int64_t lot,
+                                       std::int64_t defectives) {
     if (lot < 1 || defectives < 0 || defectives > lot) return NaN;
     const double d = static_cast<double>(defectives);
     double left = 0.0;  // E[D - found ; accepted]
-    for (const StageDecision& s : point.stages) left += d * s.accept - s.found_when_accepted;
+    for (const StageDecision& s : point.stages)
+        left += d * s.accept - s.found_when_accepted;
     // Rounding can leave a negative zero or a few ulps below 0 when nothing
     // is left (D = found in every accepted outcome).
     if (std::isnan(left)) return NaN;
@@ -53,14 +56,16 @@ double average_total_inspection(const SamplingPlan& plan, const OperatingPoint& 
 }
 
 RectifyingPoint rectifying_point(const SamplingPlan& plan, ModelKind kind, std::int64_t lot, double quality) {
-    if (kind == ModelKind::hypergeometric || !lot_holds_plan(plan, lot)) return RectifyingPoint{NaN, NaN, NaN, NaN};
+    if (kind == ModelKind::hypergeometric || !lot_holds_plan(plan, lot))
+        return RectifyingPoint{NaN, NaN, NaN, NaN};
     const OperatingPoint point = operating_point(plan, kind, quality);
     return RectifyingPoint{point.pa, average_outgoing_quality(plan, point, lot, quality),
                            average_total_inspection(plan, point, lot), point.asn};
 }
 
 RectifyingPoint rectifying_point_in_lot(const SamplingPlan& plan, std::int64_t lot, std::int64_t defectives) {
-    if (!lot_holds_plan(plan, lot) || defectives < 0 || defectives > lot) return RectifyingPoint{NaN, NaN, NaN, NaN};
+    if (!lot_holds_plan(plan, lot) || defectives < 0 || defectives > lot)
+        return RectifyingPoint{NaN, NaN, NaN, NaN};
     const OperatingPoint point = operating_point_in_lot(plan, lot, defectives);
     return RectifyingPoint{point.pa, average_outgoing_quality_in_lot(point, lot, defectives),
                            average_total_inspection(plan, point, lot), point.asn};

@@ -56,7 +56,8 @@ RectifyingPoint rectifying_point_in_lot(const SamplingPlan& plan, std::int64_t l
 // quality: for callers that print the OC beside them.
 double average_outgoing_quality(const SamplingPlan& plan, const OperatingPoint& point, std::int64_t lot,
                                 double quality);
-double average_outgoing_quality_in_lot(const OperatingPoint& point, std::int64_t lot, std::int64_t defectives);
+double average_outgoing_quality_in_lot(const OperatingPoint& point, std::int64_t lot,
+                                       std::int64_t defectives);
 double average_total_inspection(const SamplingPlan& plan, const OperatingPoint& point, std::int64_t lot);
 
 }  // namespace varnoke

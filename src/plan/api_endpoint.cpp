@@ -6,11 +6,10 @@ ApiAnswer refusal(const std::string& parameter, const std::string& value, const 
     std::string message = parameter;
     if (!value.empty()) message += " " + value;
     message += ": " + problem;
-    return ApiAnswer{400, nlohmann::json{{"error",
-                                          {{"parameter", parameter},
-                                           {"value", value},
-                                           {"problem", problem},
-                                           {"message", message}}}}};
+    return ApiAnswer{
+        400, nlohmann::json{
+                 {"error",
+                  {{"parameter", parameter}, {"value", value}, {"problem", problem}, {"message", message}}}}};
 }
 
 std::vector<std::string> values_of(const Query& query, const std::string& name) {

@@ -34,11 +34,14 @@ ModelInput model_input(const Query& query) {
 }
 
 RiskInput risk_input(const Query& query) {
-    return RiskInput{optional_value(query, "aql"), optional_value(query, "uql"), optional_value(query, "yield"),
-                     optional_value(query, "alpha"), optional_value(query, "beta")};
+    return RiskInput{optional_value(query, "aql"), optional_value(query, "uql"),
+                     optional_value(query, "yield"), optional_value(query, "alpha"),
+                     optional_value(query, "beta")};
 }
 
-ApiAnswer refusal_of(const RequestError& error) { return refusal(error.parameter, error.value, error.problem); }
+ApiAnswer refusal_of(const RequestError& error) {
+    return refusal(error.parameter, error.value, error.problem);
+}
 
 // Runs a command's check and, if it passes, its document; a refusal from
 // either becomes the 400 answer.
@@ -59,16 +62,19 @@ const std::vector<ApiParameter> RISK_PARAMETERS{{"aql"}, {"uql"}, {"yield"}, {"a
 
 std::vector<ApiParameter> joined(std::initializer_list<std::vector<ApiParameter>> lists) {
     std::vector<ApiParameter> all;
-    for (const auto& list : lists) all.insert(all.end(), list.begin(), list.end());
+    for (const auto& list : lists)
+        all.insert(all.end(), list.begin(), list.end());
     return all;
 }
 
 ApiEndpoint curve_endpoint() {
     return ApiEndpoint{
-        "curve", joined({{{"plan", true}}, MODEL_PARAMETERS, {{"yield"}, {"at"}, {"lot-size"}}}), false, [](const Query& query) {
+        "curve", joined({{{"plan", true}}, MODEL_PARAMETERS, {{"yield"}, {"at"}, {"lot-size"}}}), false,
+        [](const Query& query) {
             try {
-                const CurveInput input{values_of(query, "plan"), model_input(query), optional_value(query, "yield"),
-                                       optional_value(query, "at"), optional_value(query, "lot-size")};
+                const CurveInput input{values_of(query, "plan"), model_input(query),
+                                       optional_value(query, "yield"), optional_value(query, "at"),
+                                       optional_value(query, "lot-size")};
                 return answer_with(input, check_curve, [](const CurveRequest& request, NumericsNotes& notes) {
                     return curve_document(request, notes);
                 });
@@ -80,12 +86,14 @@ ApiEndpoint curve_endpoint() {
 
 ApiEndpoint assess_endpoint() {
     return ApiEndpoint{
-        "assess", joined({{{"plan", true}}, MODEL_PARAMETERS, RISK_PARAMETERS}), false, [](const Query& query) {
+        "assess", joined({{{"plan", true}}, MODEL_PARAMETERS, RISK_PARAMETERS}), false,
+        [](const Query& query) {
             try {
                 const AssessInput input{values_of(query, "plan"), model_input(query), risk_input(query)};
-                return answer_with(input, check_assess, [](const AssessRequest& request, NumericsNotes& notes) {
-                    return assess_document(request, notes);
-                });
+                return answer_with(input, check_assess,
+                                   [](const AssessRequest& request, NumericsNotes& notes) {
+                                       return assess_document(request, notes);
+                                   });
             } catch (const RequestFailure& failure) {
                 return refusal_of(failure.error);
             }
@@ -104,7 +112,8 @@ ApiAnswer least_inspection(const Query& query, InspectionDesignInput input) {
     if (const RequestError* error = std::get_if<RequestError>(&checked)) return refusal_of(*error);
     const InspectionDesignQuery& request = std::get<InspectionDesignQuery>(checked);
     const InspectionDesignResult result = design_least_inspection(request);
-    if (result.design.status == InspectionDesignStatus::bad_request) return refusal("", "", result.design.problem);
+    if (result.design.status == InspectionDesignStatus::bad_request)
+        return refusal("", "", result.design.problem);
     if (result.design.status != InspectionDesignStatus::found) {
         return ApiAnswer{200, {{"plans", nlohmann::json::array()}, {"refusal", result.design.problem}}};
     }
@@ -116,7 +125,9 @@ ApiAnswer least_inspection(const Query& query, InspectionDesignInput input) {
 ApiEndpoint design_endpoint() {
     return ApiEndpoint{
         "design",
-        joined({MODEL_PARAMETERS, RISK_PARAMETERS, {{"stages"}, {"ltpd"}, {"aoql"}, {"process-average"}, {"lot-size"}}}),
+        joined({MODEL_PARAMETERS,
+                RISK_PARAMETERS,
+                {{"stages"}, {"ltpd"}, {"aoql"}, {"process-average"}, {"lot-size"}}}),
         true, [](const Query& query) {
             try {
                 const InspectionDesignInput inspection{model_input(query),
@@ -127,7 +138,8 @@ ApiEndpoint design_endpoint() {
                                                        optional_value(query, "process-average"),
                                                        optional_value(query, "stages")};
                 if (asks_least_inspection(inspection)) return least_inspection(query, inspection);
-                const DesignInput input{model_input(query), risk_input(query), optional_value(query, "stages")};
+                const DesignInput input{model_input(query), risk_input(query),
+                                        optional_value(query, "stages")};
                 return answer_with(input, check_design, [](const DesignQuery& request, NumericsNotes& notes) {
                     return design_document(request, notes);
                 });
@@ -140,26 +152,24 @@ ApiEndpoint design_endpoint() {
 // The plan of the standard scheme, as `standard --json` gives it (the
 // switching rules and the bare plan notation are the command line's).
 ApiEndpoint standard_endpoint() {
-    return ApiEndpoint{"standard",
-                       {{"lot"}, {"level"}, {"aql"}, {"inspection"}, {"stages"}, {"finite"}, {"yield"}, {"scheme"}},
-                       false, [](const Query& query) {
-                           try {
-                               const StandardInput input{optional_value(query, "lot"),
-                                                         optional_value(query, "level"),
-                                                         optional_value(query, "aql"),
-                                                         optional_value(query, "inspection"),
-                                                         optional_value(query, "stages"),
-                                                         optional_value(query, "yield"),
-                                                         read_switch(query, "finite"),
-                                                         read_switch(query, "scheme")};
-                               return answer_with(input, check_standard,
-                                                  [](const StandardQuery& request, NumericsNotes&) {
-                                                      return standard_document(request);
-                                                  });
-                           } catch (const RequestFailure& failure) {
-                               return refusal_of(failure.error);
-                           }
-                       }};
+    return ApiEndpoint{
+        "standard",
+        {{"lot"}, {"level"}, {"aql"}, {"inspection"}, {"stages"}, {"finite"}, {"yield"}, {"scheme"}},
+        false,
+        [](const Query& query) {
+            try {
+                const StandardInput input{
+                    optional_value(query, "lot"),    optional_value(query, "level"),
+                    optional_value(query, "aql"),    optional_value(query, "inspection"),
+                    optional_value(query, "stages"), optional_value(query, "yield"),
+                    read_switch(query, "finite"),    read_switch(query, "scheme")};
+                return answer_with(input, check_standard, [](const StandardQuery& request, NumericsNotes&) {
+                    return standard_document(request);
+                });
+            } catch (const RequestFailure& failure) {
+                return refusal_of(failure.error);
+            }
+        }};
 }
 
 }  // namespace

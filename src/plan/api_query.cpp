@@ -28,7 +28,8 @@ std::string decoded(std::string_view text) {
     std::string result;
     result.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 2 < text.size() && hex_digit(text[i + 1]) >= 0 && hex_digit(text[i + 2]) >= 0) {
+        if (text[i] == '%' && i + 2 < text.size() && hex_digit(text[i + 1]) >= 0 &&
+            hex_digit(text[i + 2]) >= 0) {
             result.push_back(static_cast<char>(hex_digit(text[i + 1]) * 16 + hex_digit(text[i + 2])));
             i += 2;
         } else {
@@ -64,12 +65,14 @@ Query parse_query(std::string_view target) {
 
 std::optional<ApiAnswer> check_query(const ApiEndpoint& endpoint, const Query& query) {
     if (query.size() > MAX_QUERY_PARAMETERS) {
-        return refusal(query[MAX_QUERY_PARAMETERS].name, "",
-                       "too many parameters: at most " + std::to_string(MAX_QUERY_PARAMETERS) + " in one request");
+        return refusal(
+            query[MAX_QUERY_PARAMETERS].name, "",
+            "too many parameters: at most " + std::to_string(MAX_QUERY_PARAMETERS) + " in one request");
     }
     std::set<std::string> seen;
     for (const QueryParameter& given : query) {
-        if (given.name.empty()) return refusal("query", given.value, "holds a value without a parameter name");
+        if (given.name.empty())
+            return refusal("query", given.value, "holds a value without a parameter name");
         const auto known = std::find_if(endpoint.parameters.begin(), endpoint.parameters.end(),
                                         [&](const ApiParameter& p) { return p.name == given.name; });
         if (known == endpoint.parameters.end()) {
@@ -78,8 +81,9 @@ std::optional<ApiAnswer> check_query(const ApiEndpoint& endpoint, const Query& q
                                parameter_names(endpoint) + ")");
         }
         if (given.value.size() > MAX_QUERY_VALUE_LENGTH) {
-            return refusal(given.name, "",
-                           "value too long: at most " + std::to_string(MAX_QUERY_VALUE_LENGTH) + " characters");
+            return refusal(
+                given.name, "",
+                "value too long: at most " + std::to_string(MAX_QUERY_VALUE_LENGTH) + " characters");
         }
         if (!known->repeatable && !seen.insert(given.name).second) {
             return refusal(given.name, given.value, "is given more than once");

@@ -35,9 +35,11 @@ Judgement judge(const NamedPlan& plan, const Model& model, const RiskPoints& ris
 }
 
 nlohmann::ordered_json judged_plan_json(const NamedPlan& plan, const Judgement& judgement) {
-    nlohmann::ordered_json entry = {{"label", plan.label}, {"stages", stages_json(plan.plan)}, {"levels", levels_json(judgement.levels)}};
+    nlohmann::ordered_json entry = {
+        {"label", plan.label}, {"stages", stages_json(plan.plan)}, {"levels", levels_json(judgement.levels)}};
     if (judgement.varnoke) entry["varnoke_levels"] = levels_json(*judgement.varnoke);
-    entry["points"] = nlohmann::ordered_json::array({point_json(plan.plan, judgement.at_aql), point_json(plan.plan, judgement.at_uql)});
+    entry["points"] = nlohmann::ordered_json::array(
+        {point_json(plan.plan, judgement.at_aql), point_json(plan.plan, judgement.at_uql)});
     return entry;
 }
 
@@ -103,9 +105,11 @@ void write_judgement_text(const NamedPlan& plan, const Model& model, const RiskP
         return j.varnoke ? std::optional<double>((*j.varnoke).*level) : std::nullopt;
     };
     out.print("\nExact quality levels of %s:\n", plan.label.c_str());
-    out.print("  AQL (Pa = %.6g): %s\n", risks.acceptance_yield(), level_text(j.levels.aql, v(&QualityLevels::aql), model).c_str());
+    out.print("  AQL (Pa = %.6g): %s\n", risks.acceptance_yield(),
+              level_text(j.levels.aql, v(&QualityLevels::aql), model).c_str());
     out.print("  IQL (Pa = 0.5): %s\n", level_text(j.levels.iql, v(&QualityLevels::iql), model).c_str());
-    out.print("  UQL (Pa = %.6g): %s\n", 1.0 - risks.rejection_yield(), level_text(j.levels.uql, v(&QualityLevels::uql), model).c_str());
+    out.print("  UQL (Pa = %.6g): %s\n", 1.0 - risks.rejection_yield(),
+              level_text(j.levels.uql, v(&QualityLevels::uql), model).c_str());
 }
 
 void write_assess_text(const AssessRequest& request, const Judgement& judgement, TextOutput& out) {

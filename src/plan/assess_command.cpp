@@ -40,7 +40,8 @@ void add_risk_options(CLI::App& command, RiskInput& risks) {
         ->type_name("Y");
     command.add_option("--alpha", risks.alpha, "Producer's risk A: acceptance at P1 of at least 1 - A")
         ->type_name("A");
-    command.add_option("--beta", risks.beta, "Consumer's risk B: acceptance at P2 of at most B")->type_name("B");
+    command.add_option("--beta", risks.beta, "Consumer's risk B: acceptance at P2 of at most B")
+        ->type_name("B");
 }
 
 void add_model_options(CLI::App& command, ModelInput& model) {
@@ -52,7 +53,8 @@ Subcommand register_assess(CLI::App& app) {
     auto line = std::make_shared<AssessLine>();
     CLI::App* assess = app.add_subcommand(
         "assess", "Whether one plan meets a producer's and a consumer's risk point (exit status 3 if not)");
-    assess->add_option("plan", line->input.plan, "The plan: N AC, N/AC or n/ac/re+n/ac/re...")->type_name("PLAN");
+    assess->add_option("plan", line->input.plan, "The plan: N AC, N/AC or n/ac/re+n/ac/re...")
+        ->type_name("PLAN");
     add_model_options(*assess, line->input.model);
     add_risk_options(*assess, line->input.risks);
     assess->add_flag("--json", line->json, "Print one JSON document");

@@ -51,7 +51,8 @@ std::string json_text(const nlohmann::json& document) {
     return document.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
-std::optional<AnswerText> answer_within(const std::function<ApiAnswer()>& work, std::chrono::milliseconds limit) {
+std::optional<AnswerText> answer_within(const std::function<ApiAnswer()>& work,
+                                        std::chrono::milliseconds limit) {
     int channel[2];
     if (pipe2(channel, O_CLOEXEC) != 0) return internal_error();
     const pid_t child = fork();
@@ -71,7 +72,8 @@ std::optional<AnswerText> answer_within(const std::function<ApiAnswer()>& work, 
     bool finished = false;
     bool in_time = true;
     while (!finished) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) {
             in_time = false;
             break;
@@ -98,7 +100,8 @@ std::optional<AnswerText> answer_within(const std::function<ApiAnswer()>& work, 
     if (!in_time) return std::nullopt;
 
     const std::size_t line_end = received.find('\n');
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || line_end == std::string::npos) return internal_error();
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || line_end == std::string::npos)
+        return internal_error();
     AnswerText answer;
     try {
         answer.status = std::stoi(received.substr(0, line_end));

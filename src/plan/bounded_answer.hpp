@@ -26,6 +26,7 @@ std::string json_text(const nlohmann::json& document);
 
 // The answer of `work`, or nothing when it took longer than `limit`. A child
 // that dies without answering (a crash, memory exhausted) gives status 500.
-std::optional<AnswerText> answer_within(const std::function<ApiAnswer()>& work, std::chrono::milliseconds limit);
+std::optional<AnswerText> answer_within(const std::function<ApiAnswer()>& work,
+                                        std::chrono::milliseconds limit);
 
 }  // namespace varnoke::plan

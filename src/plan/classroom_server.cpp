@@ -37,7 +37,8 @@ void answer_json(httplib::Response& response, int status, const nlohmann::json& 
 }
 
 nlohmann::json error_body(const std::string& message) {
-    return nlohmann::json{{"error", {{"parameter", ""}, {"value", ""}, {"problem", message}, {"message", message}}}};
+    return nlohmann::json{
+        {"error", {{"parameter", ""}, {"value", ""}, {"problem", message}, {"message", message}}}};
 }
 
 std::string seconds_text(std::chrono::milliseconds time) {
@@ -120,9 +121,10 @@ struct ClassroomServer::State {
         const std::optional<AnswerText> answer =
             answer_within([&] { return endpoint.answer(query); }, limits.answer_time);
         if (!answer) {
-            answer_json(response, 422,
-                        error_body("this request takes longer than the server allows (" + seconds_text(limits.answer_time) +
-                                   " s); the command line has no such limit"));
+            answer_json(
+                response, 422,
+                error_body("this request takes longer than the server allows (" +
+                           seconds_text(limits.answer_time) + " s); the command line has no such limit"));
             return;
         }
         answer_json(response, answer->status, answer->json);
@@ -139,7 +141,8 @@ struct ClassroomServer::State {
             }
             if (loopback_only && request.has_header("Host") &&
                 !is_loopback_host(host_part(request.get_header_value("Host")))) {
-                answer_json(response, 421, error_body("this server answers requests to a loopback address only"));
+                answer_json(response, 421,
+                            error_body("this server answers requests to a loopback address only"));
                 return httplib::Server::HandlerResponse::Handled;
             }
             return httplib::Server::HandlerResponse::Unhandled;
@@ -149,9 +152,10 @@ struct ClassroomServer::State {
             response.set_header("Cache-Control", "no-cache");
             response.set_content(page, "text/html; charset=utf-8");
         });
-        http.Get(R"(/api(?:/([^/]*))?)", [this](const httplib::Request& request, httplib::Response& response) {
-            answer_api(request, response);
-        });
+        http.Get(R"(/api(?:/([^/]*))?)",
+                 [this](const httplib::Request& request, httplib::Response& response) {
+                     answer_api(request, response);
+                 });
         // Anything not routed above, and the library's own refusals (too long
         // a URI, a malformed request), get a JSON body too.
         http.set_error_handler([](const httplib::Request& request, httplib::Response& response) {
@@ -182,7 +186,8 @@ struct ClassroomServer::State {
     }
 };
 
-ClassroomServer::ClassroomServer(std::string_view page, std::vector<ApiEndpoint> endpoints, ServerLimits limits)
+ClassroomServer::ClassroomServer(std::string_view page, std::vector<ApiEndpoint> endpoints,
+                                 ServerLimits limits)
     : state_(std::make_unique<State>()) {
     state_->page = std::string(page);
     for (ApiEndpoint& endpoint : endpoints) {
@@ -225,7 +230,9 @@ void ClassroomServer::stop() {
     state_->http.stop();
 }
 
-bool ClassroomServer::running() const { return state_->http.is_running(); }
+bool ClassroomServer::running() const {
+    return state_->http.is_running();
+}
 
 std::string server_url(const std::string& host, int port) {
     const bool ipv6 = host.find(':') != std::string::npos;

@@ -5,9 +5,9 @@
 // answer, errors included, is JSON except the page. Work per request is
 // bounded: the size of the request line and of the query (api_query.hpp),
 // the time of each answer (computed in a child process that is killed at the
-// limit), and long-running endpoints share a few of the workers. Bound to a loopback address, the server answers only
-// requests addressed to a loopback name, so that a web page elsewhere cannot
-// reach it through a name of its own that resolves to 127.0.0.1.
+// limit), and long-running endpoints share a few of the workers. Bound to a loopback address, the server
+// answers only requests addressed to a loopback name, so that a web page elsewhere cannot reach it through a
+// name of its own that resolves to 127.0.0.1.
 #pragma once
 
 #include <chrono>
@@ -22,9 +22,9 @@
 namespace varnoke::plan {
 
 struct ServerLimits {
-    std::size_t workers = 16;             // threads answering requests
-    std::size_t long_running_workers = 4; // of which at most this many run a long endpoint
-    int keep_alive_seconds = 2;           // an idle connection holds a worker this long at most
+    std::size_t workers = 16;              // threads answering requests
+    std::size_t long_running_workers = 4;  // of which at most this many run a long endpoint
+    int keep_alive_seconds = 2;            // an idle connection holds a worker this long at most
     int read_timeout_seconds = 5;
     int write_timeout_seconds = 5;
     // Each answer is computed in a child process that is killed at this

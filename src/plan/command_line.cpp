@@ -20,7 +20,9 @@ int usage_error(std::FILE* err, const std::string& message) {
     return EXIT_USAGE;
 }
 
-int usage_error(std::FILE* err, const RequestError& error) { return usage_error(err, command_line_message(error)); }
+int usage_error(std::FILE* err, const RequestError& error) {
+    return usage_error(err, command_line_message(error));
+}
 
 void print_notes(std::FILE* err, const NumericsNotes& notes) {
     for (const std::string& note : notes)

@@ -28,7 +28,8 @@ Checked<CurveRequest> check_curve(const CurveInput& input) {
         request.rectifying_lot = read_rectifying_lot(input.model, input.lot_size, request.plans);
         if (input.yield) {
             request.yield_fraction = read_real(*input.yield, "yield");
-            if (!(request.yield_fraction >= LOWEST_YIELD_FRACTION && request.yield_fraction <= HIGHEST_YIELD_FRACTION)) {
+            if (!(request.yield_fraction >= LOWEST_YIELD_FRACTION &&
+                  request.yield_fraction <= HIGHEST_YIELD_FRACTION)) {
                 refuse("yield", *input.yield, "the yield fraction is outside 0.75 ... 0.99");
             }
         }

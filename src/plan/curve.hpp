@@ -27,8 +27,8 @@ constexpr std::size_t MAX_AT_POINTS = 1000;  // --at: the most percentages in on
 struct CurveInput {
     std::vector<std::string> plans;
     ModelInput model;
-    std::optional<std::string> yield;  // 0.75 ... 0.99, as varnoke
-    std::optional<std::string> at;     // "P,P,...": the OC at these percents instead of the grid
+    std::optional<std::string> yield;     // 0.75 ... 0.99, as varnoke
+    std::optional<std::string> at;        // "P,P,...": the OC at these percents instead of the grid
     std::optional<std::string> lot_size;  // --lot-size N: rectifying inspection under binomial or Poisson
 };
 

@@ -43,8 +43,8 @@ nlohmann::ordered_json curve_document(const CurveRequest& request, const CurveLe
     for (std::size_t j = 0; j < request.plans.size(); ++j) {
         const NamedPlan& plan = request.plans[j];
         nlohmann::ordered_json entry = {{"label", plan.label},
-                                {"stages", stages_json(plan.plan)},
-                                {"levels", levels_json(levels.plans[j].exact)}};
+                                        {"stages", stages_json(plan.plan)},
+                                        {"levels", levels_json(levels.plans[j].exact)}};
         if (levels.plans[j].varnoke) entry["varnoke_levels"] = levels_json(*levels.plans[j].varnoke);
         if (request.rectifying_lot) {
             const PlanAoql l = plan_aoql(plan.plan, request.model, *request.rectifying_lot);
@@ -56,7 +56,8 @@ nlohmann::ordered_json curve_document(const CurveRequest& request, const CurveLe
             const Evaluation e = evaluate(plan.plan, request.model, row.percent);
             nlohmann::ordered_json point = point_json(plan.plan, e);
             if (request.rectifying_lot) {
-                const RectifyingValues v = rectifying_values(plan.plan, request.model, *request.rectifying_lot, e);
+                const RectifyingValues v =
+                    rectifying_values(plan.plan, request.model, *request.rectifying_lot, e);
                 point["aoq"] = v.aoq_percent;
                 point["ati"] = v.ati;
             }

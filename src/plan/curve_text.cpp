@@ -21,7 +21,9 @@ int column_width(const NamedPlan& plan) {
     return std::max(static_cast<int>(plan.label.size()), PROBABILITY_WIDTH) + COLUMN_GAP;
 }
 
-bool is_multiple(const NamedPlan& plan) { return plan.plan.stages.size() > 1; }
+bool is_multiple(const NamedPlan& plan) {
+    return plan.plan.stages.size() > 1;
+}
 
 const char* quality_unit(const Model& model) {
     return model.kind == ModelKind::poisson ? "nonconformities per 100 units" : "percent nonconforming";
@@ -69,7 +71,8 @@ void write_level_table(const CurveRequest& request, const CurveLevels& levels, T
         name_width = std::max(name_width, request.plans[j].label.size());
     }
     const auto w = [](std::size_t width) { return static_cast<int>(width); };
-    out.print("%-*s   %-*s   %-*s   %s\n", w(name_width), "plan", w(widths[0]), "AQL", w(widths[1]), "IQL", "UQL");
+    out.print("%-*s   %-*s   %-*s   %s\n", w(name_width), "plan", w(widths[0]), "AQL", w(widths[1]), "IQL",
+              "UQL");
     for (std::size_t j = 0; j < request.plans.size(); ++j) {
         out.print("%-*s   %-*s   %-*s   %s\n", w(name_width), request.plans[j].label.c_str(), w(widths[0]),
                   cells[j][0].c_str(), w(widths[1]), cells[j][1].c_str(), cells[j][2].c_str());
@@ -85,10 +88,12 @@ struct PercentColumn {
 
 PercentColumn percent_column(const CurveRequest& request, const CurveLevels& levels) {
     PercentColumn column;
-    for_each_row(request, levels,
-                 [&column](const CurveRow& row) { column.decimals = std::max(column.decimals, percent_decimals(row.percent)); });
     for_each_row(request, levels, [&column](const CurveRow& row) {
-        column.width = std::max(column.width, static_cast<int>(percent_text(row.percent, column.decimals).size()));
+        column.decimals = std::max(column.decimals, percent_decimals(row.percent));
+    });
+    for_each_row(request, levels, [&column](const CurveRow& row) {
+        column.width =
+            std::max(column.width, static_cast<int>(percent_text(row.percent, column.decimals).size()));
     });
     return column;
 }
@@ -126,7 +131,8 @@ void write_oc_table(const CurveRequest& request, const CurveLevels& levels, Text
             out.print("%*.6f", column_width(plan), e.point.pa);
             if (is_multiple(plan)) out.print("%*.3f", ASN_WIDTH, e.point.asn);
             if (request.rectifying_lot) {
-                const RectifyingValues v = rectifying_values(plan.plan, request.model, *request.rectifying_lot, e);
+                const RectifyingValues v =
+                    rectifying_values(plan.plan, request.model, *request.rectifying_lot, e);
                 out.print("%*.6f%*.3f", AOQ_WIDTH, v.aoq_percent, ATI_WIDTH, v.ati);
             }
         }
@@ -145,7 +151,8 @@ void write_stage_table(const CurveRequest& request, const CurveLevels& levels, c
               plan.label.c_str());
     out.print("%*s", width, "percent");
     for (std::size_t i = 1; i <= plan.plan.stages.size(); ++i)
-        out.print("  %9s  %9s", ("accept " + std::to_string(i)).c_str(), ("reject " + std::to_string(i)).c_str());
+        out.print("  %9s  %9s", ("accept " + std::to_string(i)).c_str(),
+                  ("reject " + std::to_string(i)).c_str());
     out.put('\n');
     for_each_row(request, levels, [&](const CurveRow& row) {
         if (out.failed()) return;
@@ -185,12 +192,14 @@ void write_curve_text(const CurveRequest& request, const CurveLevels& levels, Te
 
 void write_curve_csv(const CurveRequest& request, const CurveLevels& levels, TextOutput& out) {
     const bool lot = request.model.kind == ModelKind::hypergeometric;
-    out.put(request.model.kind == ModelKind::poisson ? "nonconformities_per_100_units" : "percent_nonconforming");
+    out.put(request.model.kind == ModelKind::poisson ? "nonconformities_per_100_units"
+                                                     : "percent_nonconforming");
     if (lot) out.put(",defectives");
     for (const NamedPlan& plan : request.plans) {
         out.print(",%s", quoted(plan.label).c_str());
         if (request.rectifying_lot)
-            out.print(",%s,%s", quoted("AOQ percent of " + plan.label).c_str(), quoted("ATI of " + plan.label).c_str());
+            out.print(",%s,%s", quoted("AOQ percent of " + plan.label).c_str(),
+                      quoted("ATI of " + plan.label).c_str());
         if (!is_multiple(plan)) continue;
         out.print(",%s", quoted("ASN of " + plan.label).c_str());
         for (std::size_t i = 1; i <= plan.plan.stages.size(); ++i) {
@@ -211,7 +220,8 @@ void write_curve_csv(const CurveRequest& request, const CurveLevels& levels, Tex
             }
             out.print(",%.12g", e.point.pa);
             if (request.rectifying_lot) {
-                const RectifyingValues v = rectifying_values(plan.plan, request.model, *request.rectifying_lot, e);
+                const RectifyingValues v =
+                    rectifying_values(plan.plan, request.model, *request.rectifying_lot, e);
                 out.print(",%.12g,%.12g", v.aoq_percent, v.ati);
             }
             if (!is_multiple(plan)) continue;

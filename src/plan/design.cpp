@@ -12,7 +12,8 @@ Checked<DesignQuery> check_design(const DesignInput& input) {
         query.risks = read_risk_points(input.risks);
         if (input.stages) {
             const std::int64_t stages = read_count(*input.stages, "stages", "the number of stages");
-            if (stages != 1 && stages != 2) refuse("stages", *input.stages, "plans of 1 or 2 stages are designed");
+            if (stages != 1 && stages != 2)
+                refuse("stages", *input.stages, "plans of 1 or 2 stages are designed");
             query.stages = static_cast<int>(stages);
         }
         return query;
@@ -67,7 +68,8 @@ void write_design_text(const DesignQuery& query, const DesignResult& result, Tex
         out.print("Smallest plan: %s (rejection number re = %lld)\n", plan.label.c_str(),
                   static_cast<long long>(plan.plan.stages[0].re));
     } else {
-        out.print("Smallest double plan: %s (n/ac/re of each stage, cumulative numbers)\n", plan.label.c_str());
+        out.print("Smallest double plan: %s (n/ac/re of each stage, cumulative numbers)\n",
+                  plan.label.c_str());
     }
     write_judgement_text(plan, query.model, query.risks, result.judgement, out);
 }

@@ -23,8 +23,12 @@ int run_least_inspection(const DesignLine& line, TextOutput& out, std::FILE* err
     input.beta = line.input.risks.beta;
     input.stages = line.input.stages;
     const RiskInput& r = line.input.risks;
-    for (const auto& [name, value] : {std::pair{"aql", r.aql}, {"uql", r.uql}, {"yield", r.yield}, {"alpha", r.alpha}}) {
-        if (value) return usage_error(err, RequestError{name, *value, "a plan of least inspection takes no --" + std::string(name)});
+    for (const auto& [name, value] :
+         {std::pair{"aql", r.aql}, {"uql", r.uql}, {"yield", r.yield}, {"alpha", r.alpha}}) {
+        if (value)
+            return usage_error(
+                err,
+                RequestError{name, *value, "a plan of least inspection takes no --" + std::string(name)});
     }
     Checked<InspectionDesignQuery> checked = check_inspection_design(input);
     if (const RequestError* error = std::get_if<RequestError>(&checked)) return usage_error(err, *error);
@@ -72,17 +76,24 @@ Subcommand register_design(CLI::App& app) {
         app.add_subcommand("design", "The smallest plan that meets a producer's and a consumer's risk point");
     add_model_options(*design, line->input.model);
     add_risk_options(*design, line->input.risks);
-    design->add_option("--stages", line->input.stages, "1 (default): a single plan; 2: a double plan with n2 = n1")
+    design
+        ->add_option("--stages", line->input.stages,
+                     "1 (default): a single plan; 2: a double plan with n2 = n1")
         ->type_name("S");
-    design->add_option("--ltpd", line->inspection.ltpd, "Least inspection with Pa at this percent at most B (--beta, 0.10)")
+    design
+        ->add_option("--ltpd", line->inspection.ltpd,
+                     "Least inspection with Pa at this percent at most B (--beta, 0.10)")
         ->type_name("P");
-    design->add_option("--aoql", line->inspection.aoql, "Least inspection with an AOQL of at most this percent")
+    design
+        ->add_option("--aoql", line->inspection.aoql, "Least inspection with an AOQL of at most this percent")
         ->type_name("A");
-    design->add_option("--process-average", line->inspection.process_average,
-                       "The process average of the lots, in percent, where least inspection is sought")
+    design
+        ->add_option("--process-average", line->inspection.process_average,
+                     "The process average of the lots, in percent, where least inspection is sought")
         ->type_name("P");
-    design->add_option("--lot-size", line->inspection.lot_size,
-                       "The lot size for rectifying inspection under the binomial or Poisson model")
+    design
+        ->add_option("--lot-size", line->inspection.lot_size,
+                     "The lot size for rectifying inspection under the binomial or Poisson model")
         ->type_name("N");
     design->add_flag("--json", line->json, "Print one JSON document");
     return {design, [line](TextOutput& out, std::FILE* err) { return run(*line, out, err); }};

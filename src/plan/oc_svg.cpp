@@ -29,7 +29,6 @@ constexpr double LEGEND_WIDTH = WIDTH - LEGEND_LEFT - 15.0;
 constexpr double LEGEND_ROW = 46.0;  // height of one plan's entry
 constexpr const char* FONT = PICTURE_FONT;
 
-
 enum class Mark { circle, square, triangle };
 
 struct Frame {
@@ -53,11 +52,11 @@ void draw_mark(TextOutput& out, Mark mark, double cx, double cy, const char* col
             break;
         case Mark::square:
             out.print("<rect x=\"%.2f\" y=\"%.2f\" width=\"%.2f\" height=\"%.2f\"", cx - s * 0.85,
-                         cy - s * 0.85, s * 1.7, s * 1.7);
+                      cy - s * 0.85, s * 1.7, s * 1.7);
             break;
         case Mark::triangle:
             out.print("<path d=\"M%.2f,%.2f L%.2f,%.2f L%.2f,%.2f Z\"", cx, cy - s * 1.1, cx + s,
-                         cy + s * 0.75, cx - s, cy + s * 0.75);
+                      cy + s * 0.75, cx - s, cy + s * 0.75);
             break;
     }
     out.print(" fill=\"white\" stroke=\"%s\" stroke-width=\"2\"/>\n", colour);
@@ -67,49 +66,47 @@ void draw_grid_and_axes(TextOutput& out, const Frame& frame, const PercentAxis& 
     out.put("<g stroke=\"#d9d9d9\" stroke-width=\"1\">\n");
     for (int i = 1; i <= axis.ticks; ++i) {
         const double x = frame.x(i * axis.tick_step);
-        out.print("<line x1=\"%.2f\" y1=\"%.2f\" x2=\"%.2f\" y2=\"%.2f\"/>\n", x, PLOT_TOP, x,
-                     PLOT_BOTTOM);
+        out.print("<line x1=\"%.2f\" y1=\"%.2f\" x2=\"%.2f\" y2=\"%.2f\"/>\n", x, PLOT_TOP, x, PLOT_BOTTOM);
     }
     for (int i = 1; i <= PROBABILITY_TICKS; ++i) {
         const double y = Frame::y(static_cast<double>(i) / PROBABILITY_TICKS);
-        out.print("<line x1=\"%.2f\" y1=\"%.2f\" x2=\"%.2f\" y2=\"%.2f\"/>\n", PLOT_LEFT, y,
-                     PLOT_RIGHT, y);
+        out.print("<line x1=\"%.2f\" y1=\"%.2f\" x2=\"%.2f\" y2=\"%.2f\"/>\n", PLOT_LEFT, y, PLOT_RIGHT, y);
     }
     out.put("</g>\n");
 
     out.print(
-                 "<rect x=\"%.2f\" y=\"%.2f\" width=\"%.2f\" height=\"%.2f\" fill=\"none\" stroke=\"black\" "
-                 "stroke-width=\"1.5\"/>\n",
-                 PLOT_LEFT, PLOT_TOP, PLOT_RIGHT - PLOT_LEFT, PLOT_BOTTOM - PLOT_TOP);
+        "<rect x=\"%.2f\" y=\"%.2f\" width=\"%.2f\" height=\"%.2f\" fill=\"none\" stroke=\"black\" "
+        "stroke-width=\"1.5\"/>\n",
+        PLOT_LEFT, PLOT_TOP, PLOT_RIGHT - PLOT_LEFT, PLOT_BOTTOM - PLOT_TOP);
 
     out.print("<g font-family=\"%s\" font-size=\"15\" fill=\"black\">\n", FONT);
     for (int i = 0; i <= axis.ticks; ++i) {
         const double x = frame.x(i * axis.tick_step);
         out.print("<line x1=\"%.2f\" y1=\"%.2f\" x2=\"%.2f\" y2=\"%.2f\" stroke=\"black\"/>\n", x,
-                     PLOT_BOTTOM, x, PLOT_BOTTOM + 6);
-        out.print("<text x=\"%.2f\" y=\"%.2f\" text-anchor=\"middle\">%s</text>\n", x,
-                     PLOT_BOTTOM + 24, number_label(i * axis.tick_step).c_str());
+                  PLOT_BOTTOM, x, PLOT_BOTTOM + 6);
+        out.print("<text x=\"%.2f\" y=\"%.2f\" text-anchor=\"middle\">%s</text>\n", x, PLOT_BOTTOM + 24,
+                  number_label(i * axis.tick_step).c_str());
     }
     for (int i = 0; i <= PROBABILITY_TICKS; ++i) {
         const double y = Frame::y(static_cast<double>(i) / PROBABILITY_TICKS);
-        out.print("<line x1=\"%.2f\" y1=\"%.2f\" x2=\"%.2f\" y2=\"%.2f\" stroke=\"black\"/>\n",
-                     PLOT_LEFT - 6, y, PLOT_LEFT, y);
-        out.print("<text x=\"%.2f\" y=\"%.2f\" text-anchor=\"end\">%d</text>\n", PLOT_LEFT - 10,
-                     y + 5, i * 100 / PROBABILITY_TICKS);
+        out.print("<line x1=\"%.2f\" y1=\"%.2f\" x2=\"%.2f\" y2=\"%.2f\" stroke=\"black\"/>\n", PLOT_LEFT - 6,
+                  y, PLOT_LEFT, y);
+        out.print("<text x=\"%.2f\" y=\"%.2f\" text-anchor=\"end\">%d</text>\n", PLOT_LEFT - 10, y + 5,
+                  i * 100 / PROBABILITY_TICKS);
     }
     out.print("<text x=\"%.2f\" y=\"%.2f\" text-anchor=\"middle\" font-size=\"17\">%s</text>\n",
-                 (PLOT_LEFT + PLOT_RIGHT) / 2, PLOT_BOTTOM + 54,
-              model.kind == ModelKind::poisson ? "Nonconformities per 100 units"
+              (PLOT_LEFT + PLOT_RIGHT) / 2, PLOT_BOTTOM + 54,
+              model.kind == ModelKind::poisson          ? "Nonconformities per 100 units"
               : model.kind == ModelKind::hypergeometric ? "Percent nonconforming in the lot (%)"
-                                                         : "Percent nonconforming (%)");
+                                                        : "Percent nonconforming (%)");
     out.print(
-                 "<text transform=\"translate(%.2f,%.2f) rotate(-90)\" text-anchor=\"middle\" "
-                 "font-size=\"17\">%s</text>\n",
-                 PLOT_LEFT - 58, (PLOT_TOP + PLOT_BOTTOM) / 2, "Probability of acceptance (%)");
+        "<text transform=\"translate(%.2f,%.2f) rotate(-90)\" text-anchor=\"middle\" "
+        "font-size=\"17\">%s</text>\n",
+        PLOT_LEFT - 58, (PLOT_TOP + PLOT_BOTTOM) / 2, "Probability of acceptance (%)");
     out.print(
-                 "<text x=\"%.2f\" y=\"%.2f\" text-anchor=\"middle\" font-size=\"20\" "
-                 "font-weight=\"bold\">%s</text>\n",
-                 (PLOT_LEFT + PLOT_RIGHT) / 2, PLOT_TOP - 24, "Operating characteristic curves");
+        "<text x=\"%.2f\" y=\"%.2f\" text-anchor=\"middle\" font-size=\"20\" "
+        "font-weight=\"bold\">%s</text>\n",
+        (PLOT_LEFT + PLOT_RIGHT) / 2, PLOT_TOP - 24, "Operating characteristic curves");
     out.put("</g>\n");
 }
 
@@ -125,7 +122,7 @@ void draw_reference_lines(TextOutput& out, double yield_fraction) {
             "stroke-dasharray=\"6,4\"/>\n",
             PLOT_LEFT, y, PLOT_RIGHT, y);
         out.print("<text x=\"%.2f\" y=\"%.2f\">%s %%</text>\n", PLOT_RIGHT + 6, y + 4,
-                     number_label(100.0 * p).c_str());
+                  number_label(100.0 * p).c_str());
     }
     out.put("</g>\n");
 }
@@ -133,9 +130,9 @@ void draw_reference_lines(TextOutput& out, double yield_fraction) {
 void draw_curve(TextOutput& out, const Frame& frame, const NamedPlan& plan, const Model& model,
                 const CurveStyle& style) {
     out.print(
-                 "<polyline fill=\"none\" stroke=\"%s\" stroke-width=\"2.5\" stroke-dasharray=\"%s\" "
-                 "stroke-linejoin=\"round\" points=\"",
-                 style.colour, style.dashes);
+        "<polyline fill=\"none\" stroke=\"%s\" stroke-width=\"2.5\" stroke-dasharray=\"%s\" "
+        "stroke-linejoin=\"round\" points=\"",
+        style.colour, style.dashes);
     for (int i = 0; i <= CURVE_SEGMENTS; ++i) {
         const double percent = frame.percent_max * i / CURVE_SEGMENTS;
         const double pa = evaluate(plan.plan, model, percent).point.pa;
@@ -175,8 +172,9 @@ void draw_legend(TextOutput& out, const CurveRequest& request, const CurveLevels
     const double height = key_row + LEGEND_ROW * static_cast<double>(request.plans.size()) + 8.0;
     const double left = LEGEND_LEFT;
     const double top = PLOT_TOP;
-    out.print("<rect x=\"%.2f\" y=\"%.2f\" width=\"%.2f\" height=\"%.2f\" fill=\"white\" stroke=\"#888888\"/>\n",
-              left, top, LEGEND_WIDTH, height);
+    out.print(
+        "<rect x=\"%.2f\" y=\"%.2f\" width=\"%.2f\" height=\"%.2f\" fill=\"white\" stroke=\"#888888\"/>\n",
+        left, top, LEGEND_WIDTH, height);
     out.print("<g font-family=\"%s\" font-size=\"14\" fill=\"black\">\n", FONT);
 
     // The key to the three marks.
@@ -213,9 +211,9 @@ void write_oc_svg(TextOutput& out, const CurveRequest& request, const CurveLevel
     const Frame frame{levels.axis.max};
     out.put("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n");
     out.print(
-                 "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%.0f\" height=\"%.0f\" viewBox=\"0 0 "
-                 "%.0f %.0f\">\n",
-                 WIDTH, HEIGHT, WIDTH, HEIGHT);
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%.0f\" height=\"%.0f\" viewBox=\"0 0 "
+        "%.0f %.0f\">\n",
+        WIDTH, HEIGHT, WIDTH, HEIGHT);
     out.put("<title>Operating characteristic curves</title>\n");
     out.print("<rect width=\"%.0f\" height=\"%.0f\" fill=\"white\"/>\n", WIDTH, HEIGHT);
     draw_grid_and_axes(out, frame, levels.axis, request.model);

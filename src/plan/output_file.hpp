@@ -11,7 +11,8 @@ namespace varnoke::plan {
 
 class OutputFile {
 public:
-    explicit OutputFile(const std::string& path);  // stream() is null when it cannot be opened; errno says why
+    explicit OutputFile(
+        const std::string& path);  // stream() is null when it cannot be opened; errno says why
     ~OutputFile();
     OutputFile(const OutputFile&) = delete;
     OutputFile& operator=(const OutputFile&) = delete;

@@ -43,6 +43,8 @@ std::string percent_text(double percent, int decimals) {
     return text;
 }
 
-std::string percent_text(double percent) { return percent_text(percent, percent_decimals(percent)); }
+std::string percent_text(double percent) {
+    return percent_text(percent, percent_decimals(percent));
+}
 
 }  // namespace varnoke::plan

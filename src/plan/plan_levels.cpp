@@ -6,7 +6,9 @@ namespace varnoke::plan {
 
 namespace {
 
-double percent_of(const ExactLevel& level) { return 100.0 * level.quality; }
+double percent_of(const ExactLevel& level) {
+    return 100.0 * level.quality;
+}
 
 // D / N in percent, formed as 100 D / N so that round values stay round.
 double percent_in_lot(const ExactLevel& level, std::int64_t lot) {
@@ -19,10 +21,11 @@ QualityLevels plan_levels(const SamplingPlan& plan, const Model& model, double a
                           double rejection_yield) {
     QualityLevels levels;
     if (model.kind == ModelKind::hypergeometric) {
-        levels.aql = percent_in_lot(largest_lot_quality_accepted_at_least(plan, model.lot, acceptance_yield), model.lot);
+        levels.aql = percent_in_lot(largest_lot_quality_accepted_at_least(plan, model.lot, acceptance_yield),
+                                    model.lot);
         levels.iql = percent_in_lot(smallest_lot_quality_accepted_at_most(plan, model.lot, 0.5), model.lot);
-        levels.uql =
-            percent_in_lot(smallest_lot_quality_accepted_at_most(plan, model.lot, 1.0 - rejection_yield), model.lot);
+        levels.uql = percent_in_lot(
+            smallest_lot_quality_accepted_at_most(plan, model.lot, 1.0 - rejection_yield), model.lot);
     } else {
         levels.aql = percent_of(quality_accepted_with(plan, model.kind, acceptance_yield));
         levels.iql = percent_of(quality_accepted_with(plan, model.kind, 0.5));

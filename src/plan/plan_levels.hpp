@@ -18,6 +18,6 @@ struct QualityLevels {
 };
 
 QualityLevels plan_levels(const SamplingPlan& plan, const Model& model, double acceptance_yield,
-                           double rejection_yield);
+                          double rejection_yield);
 
 }  // namespace varnoke::plan

@@ -34,7 +34,8 @@ std::int64_t count_of(std::string_view text, const char* what, const std::string
 }
 
 void check_rules(const SamplingPlan& plan, const std::string& plan_as_typed) {
-    if (const std::optional<std::string> rule = broken_plan_rule(plan)) refuse(PARAMETER, plan_as_typed, *rule);
+    if (const std::optional<std::string> rule = broken_plan_rule(plan))
+        refuse(PARAMETER, plan_as_typed, *rule);
 }
 
 NamedPlan named(SamplingPlan plan) {
@@ -47,7 +48,8 @@ NamedPlan named(SamplingPlan plan) {
 NamedPlan plan_of_one_argument(const std::string& argument) {
     const std::vector<std::string_view> stage_texts = split(argument, '+');
     for (const std::string_view stage_text : stage_texts) {
-        if (stage_text.empty()) refuse(PARAMETER, argument, "a stage is empty (stages are joined by a single +)");
+        if (stage_text.empty())
+            refuse(PARAMETER, argument, "a stage is empty (stages are joined by a single +)");
     }
     SamplingPlan plan;
     for (const std::string_view stage_text : stage_texts) {
@@ -65,8 +67,9 @@ NamedPlan plan_of_one_argument(const std::string& argument) {
             refuse(PARAMETER, argument, "a plan is n/ac, or n/ac/re for each stage joined by +");
         } else {
             refuse(PARAMETER, argument,
-                   "stage " + std::string(stage_text) + " is not n/ac/re (every stage of a plan of several "
-                   "stages gives its rejection number)");
+                   "stage " + std::string(stage_text) +
+                       " is not n/ac/re (every stage of a plan of several "
+                       "stages gives its rejection number)");
         }
         plan.stages.push_back(stage);
     }
@@ -75,7 +78,9 @@ NamedPlan plan_of_one_argument(const std::string& argument) {
 }
 
 // Every stage has a slash; a bare count is half of a pair N AC.
-bool is_one_argument_plan(const std::string& argument) { return argument.find('/') != std::string::npos; }
+bool is_one_argument_plan(const std::string& argument) {
+    return argument.find('/') != std::string::npos;
+}
 
 }  // namespace
 
@@ -93,7 +98,8 @@ std::vector<NamedPlan> read_plans(const std::vector<std::string>& arguments) {
         }
         if (i + 1 == arguments.size() || is_one_argument_plan(arguments[i + 1])) {
             refuse(PARAMETER, arguments[i],
-                   "sample size " + arguments[i] + " has no acceptance number (write N AC, N/AC or n/ac/re+...)");
+                   "sample size " + arguments[i] +
+                       " has no acceptance number (write N AC, N/AC or n/ac/re+...)");
         }
         const std::string typed = arguments[i] + " " + arguments[i + 1];
         Stage stage;

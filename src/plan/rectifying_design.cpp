@@ -12,7 +12,8 @@ namespace {
 double read_percent(const std::string& text, const std::string& parameter, const char* what) {
     require_value(text, parameter);
     const double value = read_real(text, parameter);
-    if (!(value > 0.0 && value < 100.0)) refuse(parameter, text, std::string(what) + " must be above 0 and below 100 percent");
+    if (!(value > 0.0 && value < 100.0))
+        refuse(parameter, text, std::string(what) + " must be above 0 and below 100 percent");
     return value;
 }
 
@@ -22,7 +23,8 @@ bool asks_least_inspection(const InspectionDesignInput& input) {
     return input.ltpd || input.aoql || input.process_average || input.lot_size;
 }
 
-std::optional<std::int64_t> read_rectifying_lot(const ModelInput& model, const std::optional<std::string>& lot_size,
+std::optional<std::int64_t> read_rectifying_lot(const ModelInput& model,
+                                                const std::optional<std::string>& lot_size,
                                                 const std::vector<NamedPlan>& plans) {
     if (lot_size && model.lot) refuse("lot-size", *lot_size, "--lot and --lot-size exclude each other");
     if (!lot_size) {
@@ -47,15 +49,18 @@ Checked<InspectionDesignQuery> check_inspection_design(const InspectionDesignInp
         query.model = read_model(input.model, {});
         const std::optional<std::int64_t> lot = read_rectifying_lot(input.model, input.lot_size, {});
         if (input.ltpd && input.aoql) refuse("aoql", *input.aoql, "--ltpd and --aoql exclude each other");
-        if (!input.ltpd && !input.aoql) refuse("ltpd", "", "a plan of least inspection needs --ltpd P or --aoql A");
+        if (!input.ltpd && !input.aoql)
+            refuse("ltpd", "", "a plan of least inspection needs --ltpd P or --aoql A");
         if (!lot) refuse("lot", "", "a plan of least inspection needs the lot size: --lot N or --lot-size N");
-        if (!input.process_average) refuse("process-average", "", "a plan of least inspection needs --process-average P");
+        if (!input.process_average)
+            refuse("process-average", "", "a plan of least inspection needs --process-average P");
         if (lot > StageCount::MAX_LOT) refuse("lot", std::to_string(*lot), "lots are held below 2^30 units");
         query.lot = *lot;
         require_value(*input.process_average, "process-average");
         query.process_average_percent = read_real(*input.process_average, "process-average");
         if (!(query.process_average_percent >= 0.0 && query.process_average_percent < 100.0))
-            refuse("process-average", *input.process_average, "the process average must be 0 to below 100 percent");
+            refuse("process-average", *input.process_average,
+                   "the process average must be 0 to below 100 percent");
         if (input.ltpd) {
             query.ltpd_percent = read_percent(*input.ltpd, "ltpd", "the LTPD");
             if (!(*query.ltpd_percent > query.process_average_percent))
@@ -67,11 +72,13 @@ Checked<InspectionDesignQuery> check_inspection_design(const InspectionDesignInp
             if (!input.ltpd) refuse("beta", *input.beta, "--beta goes with --ltpd");
             require_value(*input.beta, "beta");
             query.beta = read_real(*input.beta, "beta");
-            if (!(query.beta > 0.0 && query.beta < 1.0)) refuse("beta", *input.beta, "beta must be between 0 and 1");
+            if (!(query.beta > 0.0 && query.beta < 1.0))
+                refuse("beta", *input.beta, "beta must be between 0 and 1");
         }
         if (input.stages) {
             const std::int64_t stages = read_count(*input.stages, "stages", "the number of stages");
-            if (stages != 1 && stages != 2) refuse("stages", *input.stages, "plans of 1 or 2 stages are designed");
+            if (stages != 1 && stages != 2)
+                refuse("stages", *input.stages, "plans of 1 or 2 stages are designed");
             query.stages = static_cast<std::size_t>(stages);
         }
         return query;
@@ -84,8 +91,9 @@ InspectionDesignResult design_least_inspection(const InspectionDesignQuery& quer
     const InspectionDesignRequest request{query.model.kind, query.lot, query.process_average_percent / 100.0,
                                           query.stages};
     InspectionDesignResult result;
-    result.design = query.ltpd_percent ? least_inspection_for_ltpd(request, *query.ltpd_percent / 100.0, query.beta)
-                                       : least_inspection_for_aoql(request, query.aoql_percent / 100.0);
+    result.design = query.ltpd_percent
+                        ? least_inspection_for_ltpd(request, *query.ltpd_percent / 100.0, query.beta)
+                        : least_inspection_for_aoql(request, query.aoql_percent / 100.0);
     if (result.design.status == InspectionDesignStatus::found) result.label = plan_label(result.design.plan);
     return result;
 }
@@ -124,8 +132,10 @@ void write_inspection_design_text(const InspectionDesignQuery& query, const Insp
                                   TextOutput& out) {
     const InspectionDesign& d = result.design;
     out.print("%s\n", model_description(query.model).c_str());
-    out.print("Rectifying inspection of lots of N = %lld units (rejected lots inspected 100 %%), process average %s %%\n",
-              static_cast<long long>(query.lot), percent_text(query.process_average_percent).c_str());
+    out.print(
+        "Rectifying inspection of lots of N = %lld units (rejected lots inspected 100 %%), process average "
+        "%s %%\n",
+        static_cast<long long>(query.lot), percent_text(query.process_average_percent).c_str());
     if (query.ltpd_percent)
         out.print("Requirement: Pa at the LTPD %s %% at most %g\n", percent_text(*query.ltpd_percent).c_str(),
                   query.beta);

@@ -35,7 +35,8 @@ bool asks_least_inspection(const InspectionDesignInput& input);
 // The lot size of rectifying inspection: --lot N or --lot-size N (not both),
 // or nothing; refuse() when both are given, when --lot-size is not a count
 // of at least 1 or comes with a plan larger than it.
-std::optional<std::int64_t> read_rectifying_lot(const ModelInput& model, const std::optional<std::string>& lot_size,
+std::optional<std::int64_t> read_rectifying_lot(const ModelInput& model,
+                                                const std::optional<std::string>& lot_size,
                                                 const std::vector<NamedPlan>& plans);
 
 struct InspectionDesignQuery {

@@ -97,41 +97,50 @@ void write_rectifying_svg(TextOutput& out, const CurveRequest& request, const Cu
                                                            : "ASN (units per lot)";
 
     out.put("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n");
-    out.print("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%.0f\" height=\"%.0f\" viewBox=\"0 0 %.0f %.0f\">\n",
-              WIDTH, HEIGHT, WIDTH, HEIGHT);
-    out.print("<title>%s</title>\n<rect width=\"%.0f\" height=\"%.0f\" fill=\"white\"/>\n", title, WIDTH, HEIGHT);
+    out.print(
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%.0f\" height=\"%.0f\" viewBox=\"0 0 %.0f "
+        "%.0f\">\n",
+        WIDTH, HEIGHT, WIDTH, HEIGHT);
+    out.print("<title>%s</title>\n<rect width=\"%.0f\" height=\"%.0f\" fill=\"white\"/>\n", title, WIDTH,
+              HEIGHT);
     out.put("<g stroke=\"#d9d9d9\" stroke-width=\"1\">\n");
     for (int i = 1; i <= levels.axis.ticks; ++i)
-        out.print("<line x1=\"%.2f\" y1=\"%.2f\" x2=\"%.2f\" y2=\"%.2f\"/>\n", x(i * levels.axis.tick_step), TOP,
-                  x(i * levels.axis.tick_step), BOTTOM);
+        out.print("<line x1=\"%.2f\" y1=\"%.2f\" x2=\"%.2f\" y2=\"%.2f\"/>\n", x(i * levels.axis.tick_step),
+                  TOP, x(i * levels.axis.tick_step), BOTTOM);
     for (double v = step; v <= y_max * (1 + 1e-9); v += step)
         out.print("<line x1=\"%.2f\" y1=\"%.2f\" x2=\"%.2f\" y2=\"%.2f\"/>\n", LEFT, y(v), RIGHT, y(v));
     out.put("</g>\n");
-    out.print("<rect x=\"%.2f\" y=\"%.2f\" width=\"%.2f\" height=\"%.2f\" fill=\"none\" stroke=\"black\" "
-              "stroke-width=\"1.5\"/>\n",
-              LEFT, TOP, RIGHT - LEFT, BOTTOM - TOP);
+    out.print(
+        "<rect x=\"%.2f\" y=\"%.2f\" width=\"%.2f\" height=\"%.2f\" fill=\"none\" stroke=\"black\" "
+        "stroke-width=\"1.5\"/>\n",
+        LEFT, TOP, RIGHT - LEFT, BOTTOM - TOP);
     out.print("<g font-family=\"%s\" font-size=\"15\" fill=\"black\">\n", FONT);
     for (int i = 0; i <= levels.axis.ticks; ++i)
-        out.print("<text x=\"%.2f\" y=\"%.2f\" text-anchor=\"middle\">%s</text>\n", x(i * levels.axis.tick_step),
-                  BOTTOM + 24, label(i * levels.axis.tick_step).c_str());
+        out.print("<text x=\"%.2f\" y=\"%.2f\" text-anchor=\"middle\">%s</text>\n",
+                  x(i * levels.axis.tick_step), BOTTOM + 24, label(i * levels.axis.tick_step).c_str());
     for (double v = 0.0; v <= y_max * (1 + 1e-9); v += step)
         out.print("<text x=\"%.2f\" y=\"%.2f\" text-anchor=\"end\">%s</text>\n", LEFT - 10, y(v) + 5,
                   label(v).c_str());
-    out.print("<text x=\"%.2f\" y=\"%.2f\" text-anchor=\"middle\" font-size=\"17\">%s</text>\n", (LEFT + RIGHT) / 2,
-              BOTTOM + 54,
+    out.print("<text x=\"%.2f\" y=\"%.2f\" text-anchor=\"middle\" font-size=\"17\">%s</text>\n",
+              (LEFT + RIGHT) / 2, BOTTOM + 54,
               request.model.kind == ModelKind::poisson ? "Incoming nonconformities per 100 units"
                                                        : "Incoming percent nonconforming (%)");
-    out.print("<text transform=\"translate(%.2f,%.2f) rotate(-90)\" text-anchor=\"middle\" font-size=\"17\">%s</text>\n",
-              LEFT - 70, (TOP + BOTTOM) / 2, axis);
-    out.print("<text x=\"%.2f\" y=\"%.2f\" text-anchor=\"middle\" font-size=\"20\" font-weight=\"bold\">%s, lots of "
-              "N = %lld</text>\n",
-              (LEFT + RIGHT) / 2, TOP - 24, title, static_cast<long long>(lot));
+    out.print(
+        "<text transform=\"translate(%.2f,%.2f) rotate(-90)\" text-anchor=\"middle\" "
+        "font-size=\"17\">%s</text>\n",
+        LEFT - 70, (TOP + BOTTOM) / 2, axis);
+    out.print(
+        "<text x=\"%.2f\" y=\"%.2f\" text-anchor=\"middle\" font-size=\"20\" font-weight=\"bold\">%s, lots "
+        "of "
+        "N = %lld</text>\n",
+        (LEFT + RIGHT) / 2, TOP - 24, title, static_cast<long long>(lot));
     out.put("</g>\n");
 
     for (std::size_t j = 0; j < request.plans.size(); ++j) {
-        out.print("<polyline fill=\"none\" stroke=\"%s\" stroke-width=\"2.5\" stroke-dasharray=\"%s\" "
-                  "stroke-linejoin=\"round\" points=\"",
-                  style_of(j).colour, style_of(j).dashes);
+        out.print(
+            "<polyline fill=\"none\" stroke=\"%s\" stroke-width=\"2.5\" stroke-dasharray=\"%s\" "
+            "stroke-linejoin=\"round\" points=\"",
+            style_of(j).colour, style_of(j).dashes);
         for (int i = 0; i <= SEGMENTS; ++i)
             out.print("%s%.2f,%.2f", i == 0 ? "" : " ", x(percent_max * i / SEGMENTS),
                       y(curves[j][static_cast<std::size_t>(i)]));
@@ -140,25 +149,29 @@ void write_rectifying_svg(TextOutput& out, const CurveRequest& request, const Cu
     // The AOQL: a dashed line at its height, a mark where it is reached.
     for (std::size_t j = 0; j < limits.size(); ++j) {
         const PlanAoql& l = limits[j];
-        out.print("<line x1=\"%.2f\" y1=\"%.2f\" x2=\"%.2f\" y2=\"%.2f\" stroke=\"%s\" stroke-width=\"1.2\" "
-                  "stroke-dasharray=\"6,4\"/>\n",
-                  LEFT, y(l.percent), RIGHT, y(l.percent), style_of(j).colour);
-        out.print("<circle cx=\"%.2f\" cy=\"%.2f\" r=\"5.5\" fill=\"white\" stroke=\"%s\" stroke-width=\"2\"/>\n",
-                  x(l.at_percent), y(l.percent), style_of(j).colour);
+        out.print(
+            "<line x1=\"%.2f\" y1=\"%.2f\" x2=\"%.2f\" y2=\"%.2f\" stroke=\"%s\" stroke-width=\"1.2\" "
+            "stroke-dasharray=\"6,4\"/>\n",
+            LEFT, y(l.percent), RIGHT, y(l.percent), style_of(j).colour);
+        out.print(
+            "<circle cx=\"%.2f\" cy=\"%.2f\" r=\"5.5\" fill=\"white\" stroke=\"%s\" stroke-width=\"2\"/>\n",
+            x(l.at_percent), y(l.percent), style_of(j).colour);
     }
     // The legend, right of the plot.
     const double legend_left = RIGHT + 30.0;
     out.print("<g font-family=\"%s\" font-size=\"14\" fill=\"black\">\n", FONT);
     for (std::size_t j = 0; j < request.plans.size(); ++j) {
         const double row = TOP + 10.0 + 46.0 * static_cast<double>(j);
-        out.print("<line x1=\"%.2f\" y1=\"%.2f\" x2=\"%.2f\" y2=\"%.2f\" stroke=\"%s\" stroke-width=\"2.5\" "
-                  "stroke-dasharray=\"%s\"/>\n",
-                  legend_left, row + 4, legend_left + 40, row + 4, style_of(j).colour, style_of(j).dashes);
+        out.print(
+            "<line x1=\"%.2f\" y1=\"%.2f\" x2=\"%.2f\" y2=\"%.2f\" stroke=\"%s\" stroke-width=\"2.5\" "
+            "stroke-dasharray=\"%s\"/>\n",
+            legend_left, row + 4, legend_left + 40, row + 4, style_of(j).colour, style_of(j).dashes);
         out.print("<text x=\"%.2f\" y=\"%.2f\" font-weight=\"bold\">%s</text>\n", legend_left + 50, row + 9,
                   request.plans[j].label.c_str());
         if (j < limits.size())
-            out.print("<text x=\"%.2f\" y=\"%.2f\" font-size=\"12\">AOQL %s %% at %s %%</text>\n", legend_left,
-                      row + 28, percent_text(limits[j].percent).c_str(), percent_text(limits[j].at_percent).c_str());
+            out.print("<text x=\"%.2f\" y=\"%.2f\" font-size=\"12\">AOQL %s %% at %s %%</text>\n",
+                      legend_left, row + 28, percent_text(limits[j].percent).c_str(),
+                      percent_text(limits[j].at_percent).c_str());
     }
     out.put("</g>\n</svg>\n");
 }

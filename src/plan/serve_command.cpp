@@ -65,7 +65,8 @@ int serve_classroom(const ServeRequest& request, TextOutput& out, std::FILE* err
     out.print("Serving the classroom page at %s\n", server_url(request.host, port).c_str());
     out.put("Open it in a browser; stop with Ctrl-C.\n");
     if (!is_loopback_host(request.host)) {
-        print_message(err, "warning: listening on %s: every machine that can reach this one can use the server",
+        print_message(err,
+                      "warning: listening on %s: every machine that can reach this one can use the server",
                       request.host.c_str());
     }
     if (!out.finish()) {
@@ -96,7 +97,8 @@ Subcommand register_serve(CLI::App& app) {
     auto input = std::make_shared<ServeInput>();
     CLI::App* serve = app.add_subcommand(
         "serve", "The classroom page: these commands in a browser, on a local web server (until Ctrl-C)");
-    serve->add_option("--host", input->host, "Address to listen on (127.0.0.1: this machine only)")->type_name("H");
+    serve->add_option("--host", input->host, "Address to listen on (127.0.0.1: this machine only)")
+        ->type_name("H");
     serve->add_option("--port", input->port, "Port to listen on (8080; 0: any free port)")->type_name("P");
     return {serve, [input](TextOutput& out, std::FILE* err) {
                 ServeRequest request;

@@ -31,7 +31,8 @@ std::string printed_criteria(const std_::StandardPlan& plan) {
         const std_::StandardStage& s = plan.stages[k];
         if (!out.empty()) out += "; ";
         if (plan.stages.size() > 1) out += k == 0 ? "first " : "second ";
-        out += "sample " + std::to_string(s.n) + ", Ac " + std::to_string(s.ac) + ", Re " + std::to_string(s.re);
+        out +=
+            "sample " + std::to_string(s.n) + ", Ac " + std::to_string(s.ac) + ", Re " + std::to_string(s.re);
     }
     return out;
 }
@@ -60,23 +61,25 @@ void write_judged_text(const StandardQuery& query, const JudgedStandardPlan& j, 
     if (plan.single_instead_of_double)
         out.put("  The double table says: use the corresponding single sampling plan.\n");
     if (plan.arrow_followed || plan.letter_used != plan.code_letter)
-        out.print("  An arrow of the table was followed: the plan of code letter %c is used.\n", plan.letter_used);
+        out.print("  An arrow of the table was followed: the plan of code letter %c is used.\n",
+                  plan.letter_used);
     if (plan.inspect_all)
         out.print("  The sample is at least the lot of %lld: inspect every unit (100 %% inspection).\n",
                   static_cast<long long>(query.lot));
     if (plan.accept_and_reinstate_normal) {
         const std_::StandardStage& last = plan.stages.back();
-        out.print("  With more than %d and fewer than %d nonconforming the lot is accepted, but normal\n"
-                  "  inspection is reinstated; the levels count acceptance at <= %d only.\n",
-                  last.ac, last.re, last.ac);
+        out.print(
+            "  With more than %d and fewer than %d nonconforming the lot is accepted, but normal\n"
+            "  inspection is reinstated; the levels count acceptance at <= %d only.\n",
+            last.ac, last.re, last.ac);
     }
     out.print("  Plan for curve: %s\n", standard_plan_notation(plan).c_str());
     if (!j.levels) {
         out.put("  No OC: the lot is inspected whole.\n");
         return;
     }
-    out.print("  %s, yield %.2f: AQL %s %%, IQL %s %%, UQL %s %%\n", model_description(j.model).c_str(), query.yield,
-              percent_text(j.levels->aql).c_str(), percent_text(j.levels->iql).c_str(),
+    out.print("  %s, yield %.2f: AQL %s %%, IQL %s %%, UQL %s %%\n", model_description(j.model).c_str(),
+              query.yield, percent_text(j.levels->aql).c_str(), percent_text(j.levels->iql).c_str(),
               percent_text(j.levels->uql).c_str());
     out.print("  Pa at the AQL of %s %%: %.4f\n", percent_text(query.aql).c_str(), *j.pa_at_aql);
 }
@@ -92,7 +95,8 @@ nlohmann::ordered_json judged_json(const StandardQuery& query, const JudgedStand
     add_model_json(doc, j.model);
     doc["yield"] = query.yield;
     nlohmann::ordered_json printed = nlohmann::ordered_json::array();
-    for (const std_::StandardStage& s : j.plan.stages) printed.push_back({{"n", s.n}, {"ac", s.ac}, {"re", s.re}});
+    for (const std_::StandardStage& s : j.plan.stages)
+        printed.push_back({{"n", s.n}, {"ac", s.ac}, {"re", s.re}});
     doc["printed_stages"] = printed;
     doc["stages"] = stages_json(evaluated_plan(j.plan));
     if (j.levels) doc["levels"] = levels_json(*j.levels);
@@ -132,7 +136,8 @@ Checked<StandardQuery> check_standard(const StandardInput& input) {
         }
         if (input.yield) {
             query.yield = read_real(*input.yield, "yield");
-            if (!(query.yield > 0.5 && query.yield < 1)) refuse("yield", *input.yield, "a fraction between 0.5 and 1");
+            if (!(query.yield > 0.5 && query.yield < 1))
+                refuse("yield", *input.yield, "a fraction between 0.5 and 1");
         }
         query.finite = input.finite;
         query.scheme = input.scheme;
@@ -144,7 +149,8 @@ Checked<StandardQuery> check_standard(const StandardInput& input) {
 
 std::optional<std::vector<JudgedStandardPlan>> judge_standard(const StandardQuery& query) {
     std::vector<std_::Inspection> inspections = {query.inspection};
-    if (query.scheme) inspections = {std_::Inspection::normal, std_::Inspection::tightened, std_::Inspection::reduced};
+    if (query.scheme)
+        inspections = {std_::Inspection::normal, std_::Inspection::tightened, std_::Inspection::reduced};
     std::vector<JudgedStandardPlan> judged;
     for (std_::Inspection i : inspections) {
         const std::optional<std_::StandardPlan> plan =
@@ -165,23 +171,27 @@ std::string standard_plan_notation(const std_::StandardPlan& plan) {
     return out;
 }
 
-nlohmann::ordered_json standard_document(const StandardQuery& query, const std::vector<JudgedStandardPlan>& plans) {
+nlohmann::ordered_json standard_document(const StandardQuery& query,
+                                         const std::vector<JudgedStandardPlan>& plans) {
     if (!query.scheme) return judged_json(query, plans.front());
     nlohmann::ordered_json doc = nlohmann::ordered_json::object();
     doc["code_letter"] = std::string(1, plans.front().plan.code_letter);
     nlohmann::ordered_json all = nlohmann::ordered_json::array();
-    for (const JudgedStandardPlan& j : plans) all.push_back(judged_json(query, j));
+    for (const JudgedStandardPlan& j : plans)
+        all.push_back(judged_json(query, j));
     doc["scheme"] = all;
     return doc;
 }
 
 nlohmann::ordered_json standard_document(const StandardQuery& query) {
     const std::optional<std::vector<JudgedStandardPlan>> plans = judge_standard(query);
-    if (!plans) throw std::runtime_error("the standard's table has no plan here (a fault of the compiled-in table)");
+    if (!plans)
+        throw std::runtime_error("the standard's table has no plan here (a fault of the compiled-in table)");
     return standard_document(query, *plans);
 }
 
-void write_standard_text(const StandardQuery& query, const std::vector<JudgedStandardPlan>& plans, TextOutput& out) {
+void write_standard_text(const StandardQuery& query, const std::vector<JudgedStandardPlan>& plans,
+                         TextOutput& out) {
     out.print("Lot of %lld, inspection level %s, AQL %s: code letter %c (MIL-STD-105E)\n",
               static_cast<long long>(query.lot), std::string(std_::level_name(query.level)).c_str(),
               std::string(std_::aql_labels[query.aql_column]).c_str(), plans.front().plan.code_letter);

@@ -63,10 +63,12 @@ std::optional<std::vector<JudgedStandardPlan>> judge_standard(const StandardQuer
 std::string standard_plan_notation(const standard::StandardPlan& plan);
 
 // The JSON document of `standard --json`.
-nlohmann::ordered_json standard_document(const StandardQuery& query, const std::vector<JudgedStandardPlan>& plans);
+nlohmann::ordered_json standard_document(const StandardQuery& query,
+                                         const std::vector<JudgedStandardPlan>& plans);
 // The same, judging the plans first; throws std::runtime_error on broken tables.
 nlohmann::ordered_json standard_document(const StandardQuery& query);
 
-void write_standard_text(const StandardQuery& query, const std::vector<JudgedStandardPlan>& plans, TextOutput& out);
+void write_standard_text(const StandardQuery& query, const std::vector<JudgedStandardPlan>& plans,
+                         TextOutput& out);
 
 }  // namespace varnoke::plan

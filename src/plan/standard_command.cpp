@@ -51,10 +51,14 @@ Subcommand register_standard(CLI::App& app) {
     CLI::App* command = app.add_subcommand(
         "standard", "The plan of the standard sampling scheme (MIL-STD-105E) for a lot, a level and an AQL");
     command->add_option("--lot", input.lot, "The lot size N (at least 2)")->type_name("N");
-    command->add_option("--level", input.level, "Inspection level: S-1..S-4, I, II (default), III")->type_name("L");
-    command->add_option("--aql", input.aql, "The AQL, one of the preferred values 0.010 ... 1000")->type_name("A");
-    command->add_option("--inspection", input.inspection, "normal (default), tightened or reduced")->type_name("I");
-    command->add_option("--stages", input.stages, "1 (single, default) or 2 (double sampling)")->type_name("S");
+    command->add_option("--level", input.level, "Inspection level: S-1..S-4, I, II (default), III")
+        ->type_name("L");
+    command->add_option("--aql", input.aql, "The AQL, one of the preferred values 0.010 ... 1000")
+        ->type_name("A");
+    command->add_option("--inspection", input.inspection, "normal (default), tightened or reduced")
+        ->type_name("I");
+    command->add_option("--stages", input.stages, "1 (single, default) or 2 (double sampling)")
+        ->type_name("S");
     command->add_option("--yield", input.yield, "Yield fraction of the levels (0.95)")->type_name("Y");
     command->add_flag("--finite", input.finite, "The hypergeometric model of the lot of N");
     command->add_flag("--json", line->json, "Print one JSON document");

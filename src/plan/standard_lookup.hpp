@@ -36,8 +36,8 @@ struct StandardRequest {
 };
 
 struct StandardPlan {
-    char code_letter = '?';   // Table I's letter for the lot and level
-    char letter_used = '?';   // the row whose plan is used
+    char code_letter = '?';  // Table I's letter for the lot and level
+    char letter_used = '?';  // the row whose plan is used
     bool arrow_followed = false;
     bool single_instead_of_double = false;  // a double table sent to the single plan
     std::vector<StandardStage> stages;
@@ -52,8 +52,8 @@ struct StandardPlan {
 
 // Follows a table from a letter and AQL column to its plan; nothing only if
 // the table text is broken (an arrow into the edge, or into an empty cell).
-std::optional<StandardPlan> plan_for_letter(char letter, std::size_t aql_column,
-                                            Inspection inspection, int stages);
+std::optional<StandardPlan> plan_for_letter(char letter, std::size_t aql_column, Inspection inspection,
+                                            int stages);
 
 // The whole look-up for a lot; nothing as above.
 std::optional<StandardPlan> look_up(const StandardRequest& request);

@@ -13,9 +13,11 @@ std::vector<std::string_view> fields(std::string_view line) {
     std::vector<std::string_view> out;
     std::size_t i = 0;
     while (i < line.size()) {
-        while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t'))
+            ++i;
         const std::size_t start = i;
-        while (i < line.size() && line[i] != ' ' && line[i] != '\t') ++i;
+        while (i < line.size() && line[i] != ' ' && line[i] != '\t')
+            ++i;
         if (i > start) out.push_back(line.substr(start, i - start));
     }
     return out;
@@ -100,7 +102,8 @@ Table parse_plan_table(std::string_view text, int stages) {
         Row row;
         row.letter = f[0][0];
         row.sample_size = f[1] == "-" ? 0 : whole_number(f[1], line);
-        for (std::size_t k = 2; k < f.size(); ++k) row.cells.push_back(cell(f[k], stages, line));
+        for (std::size_t k = 2; k < f.size(); ++k)
+            row.cells.push_back(cell(f[k], stages, line));
         table.rows.push_back(std::move(row));
     }
     return table;
@@ -128,9 +131,12 @@ const Table& single_table(Inspection inspection) {
     static const Table tightened = parse_plan_table(text::single_tightened, 1);
     static const Table reduced = parse_plan_table(text::single_reduced, 1);
     switch (inspection) {
-        case Inspection::tightened: return tightened;
-        case Inspection::reduced: return reduced;
-        case Inspection::normal: break;
+        case Inspection::tightened:
+            return tightened;
+        case Inspection::reduced:
+            return reduced;
+        case Inspection::normal:
+            break;
     }
     return normal;
 }
@@ -140,9 +146,12 @@ const Table& double_table(Inspection inspection) {
     static const Table tightened = parse_plan_table(text::double_tightened, 2);
     static const Table reduced = parse_plan_table(text::double_reduced, 2);
     switch (inspection) {
-        case Inspection::tightened: return tightened;
-        case Inspection::reduced: return reduced;
-        case Inspection::normal: break;
+        case Inspection::tightened:
+            return tightened;
+        case Inspection::reduced:
+            return reduced;
+        case Inspection::normal:
+            break;
     }
     return normal;
 }
@@ -152,7 +161,9 @@ const std::vector<LotRange>& code_letter_table() {
     return table;
 }
 
-std::string_view switching_rules() { return text::switching_rules; }
+std::string_view switching_rules() {
+    return text::switching_rules;
+}
 
 char code_letter(std::int64_t lot, Level level) {
     const auto column = static_cast<std::size_t>(level);

@@ -48,7 +48,7 @@ struct Table {
 
 struct LotRange {
     std::int64_t from = 0;
-    std::int64_t to = 0;  // 0: no upper bound
+    std::int64_t to = 0;            // 0: no upper bound
     std::array<char, 7> letters{};  // S-1, S-2, S-3, S-4, I, II, III
 };
 

@@ -20,9 +20,9 @@ class App;
 
 namespace varnoke::plan {
 
-constexpr int EXIT_USAGE = 2;    // bad usage
-constexpr int RUN_FAILURE = 1;   // a request that cannot be met, a file that cannot be written
-constexpr int PLAN_FAILS = 3;    // assess: the plan does not meet both points
+constexpr int EXIT_USAGE = 2;   // bad usage
+constexpr int RUN_FAILURE = 1;  // a request that cannot be met, a file that cannot be written
+constexpr int PLAN_FAILS = 3;   // assess: the plan does not meet both points
 
 struct Subcommand {
     CLI::App* app = nullptr;

@@ -17,7 +17,8 @@ std::int64_t read_count(std::string_view text, const std::string& parameter, con
     const std::string typed(text);
     std::int64_t value = 0;
     for (const char c : text) {
-        if (c < '0' || c > '9') refuse(parameter, typed, what + " " + typed + " is not a whole decimal number");
+        if (c < '0' || c > '9')
+            refuse(parameter, typed, what + " " + typed + " is not a whole decimal number");
         value = value * 10 + (c - '0');
         if (value > MAX_COUNT) {
             refuse(parameter, typed, what + " " + typed + " is above " + std::to_string(MAX_COUNT));
@@ -32,7 +33,8 @@ double read_real(std::string_view text, const std::string& parameter) {
     // Digits, one point, an exponent: what strtod reads besides hexadecimal,
     // infinity and NaN, which are refused before it sees them.
     for (const char c : text) {
-        const bool allowed = (c >= '0' && c <= '9') || c == '.' || c == 'e' || c == 'E' || c == '+' || c == '-';
+        const bool allowed =
+            (c >= '0' && c <= '9') || c == '.' || c == 'e' || c == 'E' || c == '+' || c == '-';
         if (!allowed) refuse(parameter, typed, typed + " is not a decimal number");
     }
     char* end = nullptr;
@@ -48,7 +50,8 @@ std::vector<double> read_real_list(std::string_view text, const std::string& par
     std::vector<double> values;
     for (std::size_t start = 0;;) {
         const std::size_t comma = text.find(',', start);
-        const std::string_view item = text.substr(start, comma == std::string_view::npos ? comma : comma - start);
+        const std::string_view item =
+            text.substr(start, comma == std::string_view::npos ? comma : comma - start);
         if (item.empty()) refuse(parameter, std::string(text), "an empty item in the list");
         values.push_back(read_real(item, parameter));
         if (comma == std::string_view::npos) return values;

@@ -262,8 +262,9 @@ std::string random_answer_text(std::uint64_t& state) {
         state = state * 6364136223846793005ULL + 1442695040888963407ULL;
         return (state >> 33) % bound;
     };
-    static const char* const pieces[] = {" ", "\t", "-", "+", ".", "e", "E", "e-", "e+", "0", "00", "0x", "0X",
-                                         "1f", "p3", "inf", "INFINITY", "nan", "nan(1)", "x", "\v", ",", "\r"};
+    static const char* const pieces[] = {" ",        "\t",  "-",      "+",  ".",  "e",  "E",  "e-",
+                                         "e+",       "0",   "00",     "0x", "0X", "1f", "p3", "inf",
+                                         "INFINITY", "nan", "nan(1)", "x",  "\v", ",",  "\r"};
     std::string text;
     const std::uint64_t parts = 1 + next(6);
     for (std::uint64_t i = 0; i < parts; ++i) {
@@ -289,8 +290,9 @@ TEST(Conversions, AgreeWithStrtolAndStrtodOnAMillionAnswerTexts) {
         const bool integer_found = end != text.c_str();
         std::int32_t integer = 55;
         const bool integer_converted = convert_integer(text.c_str(), integer);
-        const auto saturated = static_cast<std::int32_t>(
-            expected_long < INT32_LOWEST ? INT32_LOWEST : expected_long > INT32_HIGHEST ? INT32_HIGHEST : expected_long);
+        const auto saturated = static_cast<std::int32_t>(expected_long < INT32_LOWEST    ? INT32_LOWEST
+                                                         : expected_long > INT32_HIGHEST ? INT32_HIGHEST
+                                                                                         : expected_long);
         if (integer_converted != integer_found || (integer_found && integer != saturated)) {
             if (++integer_differences <= 5) ADD_FAILURE() << "integer from \"" << text << '"';
         }

@@ -26,7 +26,8 @@ std::string printed(double level) {
 // sides (n = 1), closed forms on one side (ac = n - 1, ac = 0), the inverse on
 // all three, and the largest plans, whose levels are furthest from exact.
 TEST(QualityLevels, PrintedLevelsOfTheReferencePlans) {
-    const std::vector<ReferenceLevels> plans = varnoke::testing::read_reference_levels(VARNOKE_REFERENCE_LEVELS);
+    const std::vector<ReferenceLevels> plans =
+        varnoke::testing::read_reference_levels(VARNOKE_REFERENCE_LEVELS);
     ASSERT_FALSE(plans.empty());
     for (const ReferenceLevels& plan : plans) {
         SCOPED_TRACE("n=" + std::to_string(plan.n) + " ac=" + std::to_string(plan.ac));
@@ -36,7 +37,8 @@ TEST(QualityLevels, PrintedLevelsOfTheReferencePlans) {
         for (int k = 0; k < 3; ++k) {
             EXPECT_EQ(printed(levels[k].value), plan.printed[static_cast<std::size_t>(k)]) << "level " << k;
             // Never further from exact than the bracket that the bisections leave.
-            EXPECT_LE(std::fabs(static_cast<long double>(levels[k].value) - plan.exact[static_cast<std::size_t>(k)]),
+            EXPECT_LE(std::fabs(static_cast<long double>(levels[k].value) -
+                                plan.exact[static_cast<std::size_t>(k)]),
                       100.0L * varnoke::BETINV_BRACKET_WIDTH)
                 << "level " << k;
         }

@@ -16,7 +16,9 @@
 namespace varnoke {
 namespace {
 
-SamplingPlan single(std::int64_t n, std::int64_t ac) { return SamplingPlan{{Stage{n, ac, ac + 1}}}; }
+SamplingPlan single(std::int64_t n, std::int64_t ac) {
+    return SamplingPlan{{Stage{n, ac, ac + 1}}};
+}
 
 const struct {
     SamplingPlan plan;
@@ -41,8 +43,9 @@ constexpr double SLACK = 4 * std::numeric_limits<double>::epsilon();
 TEST(Aoql, BinomialAndPoissonBoundedByDenseAndFineGrids) {
     for (const auto& c : cases) {
         for (const ModelKind kind : {ModelKind::binomial, ModelKind::poisson}) {
-            SCOPED_TRACE(testing::Message() << c.plan.stages.size() << " stages, n1 " << c.plan.stages[0].n << "/"
-                                            << c.plan.stages[0].ac << ", N " << c.lot << ", model " << int(kind));
+            SCOPED_TRACE(testing::Message()
+                         << c.plan.stages.size() << " stages, n1 " << c.plan.stages[0].n << "/"
+                         << c.plan.stages[0].ac << ", N " << c.lot << ", model " << int(kind));
             const AverageOutgoingQualityLimit l = average_outgoing_quality_limit(c.plan, kind, c.lot);
             ASSERT_GT(l.aoql, 0.0);
             EXPECT_EQ(l.defectives, -1);
@@ -68,9 +71,10 @@ TEST(Aoql, BinomialAndPoissonBoundedByDenseAndFineGrids) {
 TEST(Aoql, LotEqualsTheLargestOverEveryD) {
     for (const auto& c : cases) {
         if (c.lot > 2000) continue;  // the lot's OC is slow beyond
-        SCOPED_TRACE(testing::Message() << c.plan.stages.size() << " stages, n1 " << c.plan.stages[0].n << ", N "
-                                        << c.lot);
-        const AverageOutgoingQualityLimit l = average_outgoing_quality_limit(c.plan, ModelKind::hypergeometric, c.lot);
+        SCOPED_TRACE(testing::Message()
+                     << c.plan.stages.size() << " stages, n1 " << c.plan.stages[0].n << ", N " << c.lot);
+        const AverageOutgoingQualityLimit l =
+            average_outgoing_quality_limit(c.plan, ModelKind::hypergeometric, c.lot);
         double best = 0.0;
         std::int64_t at = 0;
         for (std::int64_t d = 0; d <= c.lot; ++d) {
@@ -87,20 +91,23 @@ TEST(Aoql, KnownValuesAndEdges) {
     // c = 0, binomial: AOQ = p (1 - p)^n (N - n) / N, largest at p = 1 / (n + 1).
     for (const std::int64_t n : {1, 10, 100, 1000}) {
         const std::int64_t lot = 10 * n;
-        const AverageOutgoingQualityLimit l = average_outgoing_quality_limit(single(n, 0), ModelKind::binomial, lot);
+        const AverageOutgoingQualityLimit l =
+            average_outgoing_quality_limit(single(n, 0), ModelKind::binomial, lot);
         const double q = 1.0 / double(n + 1);
         EXPECT_NEAR(l.aoql, q * std::pow(1 - q, double(n)) * 0.9, 1e-15);
         EXPECT_NEAR(l.quality, q, 1e-7 * q);
     }
     // Poisson, c = 0: u e^{-n u}, largest at u = 1 / n, value 1 / (e n).
-    const AverageOutgoingQualityLimit u = average_outgoing_quality_limit(single(40, 0), ModelKind::poisson, 400);
+    const AverageOutgoingQualityLimit u =
+        average_outgoing_quality_limit(single(40, 0), ModelKind::poisson, 400);
     EXPECT_NEAR(u.aoql, 0.9 / (std::exp(1.0) * 40.0), 1e-15);
     // A lot inspected whole lets nothing through.
     EXPECT_EQ(average_outgoing_quality_limit(single(50, 2), ModelKind::binomial, 50).aoql, 0.0);
     EXPECT_EQ(average_outgoing_quality_limit(single(50, 2), ModelKind::hypergeometric, 50).aoql, 0.0);
     // A lot smaller than the sample: NaN.
     EXPECT_TRUE(std::isnan(average_outgoing_quality_limit(single(50, 2), ModelKind::binomial, 49).aoql));
-    EXPECT_TRUE(std::isnan(average_outgoing_quality_limit(single(50, 2), ModelKind::hypergeometric, 10).aoql));
+    EXPECT_TRUE(
+        std::isnan(average_outgoing_quality_limit(single(50, 2), ModelKind::hypergeometric, 10).aoql));
 }
 
 // The design searches' early stop: an AOQ above the limit at the hint is
@@ -108,7 +115,8 @@ TEST(Aoql, KnownValuesAndEdges) {
 TEST(Aoql, AtMostStopsAtAHintAboveTheLimit) {
     const SamplingPlan plan = single(65, 3);
     const AverageOutgoingQualityLimit full = average_outgoing_quality_limit(plan, ModelKind::binomial, 5000);
-    const AverageOutgoingQualityLimit stopped = aoql_at_most(plan, ModelKind::binomial, 5000, 0.01, full.quality);
+    const AverageOutgoingQualityLimit stopped =
+        aoql_at_most(plan, ModelKind::binomial, 5000, 0.01, full.quality);
     EXPECT_EQ(stopped.quality, full.quality);
     EXPECT_GT(stopped.aoql, 0.01);
     const AverageOutgoingQualityLimit searched = aoql_at_most(plan, ModelKind::binomial, 5000, 0.05, 0.001);

@@ -44,10 +44,12 @@ TEST(BetaiMatchesTextbook, EveryPointBitForBitWithTheSameMessages) {
             for (const double x : probe_points(a, b)) {
                 const testing::TextbookBetai expected = textbook_betai(a, b, x);
                 count(expected_status, expected);
-                ASSERT_EQ(std::bit_cast<std::uint64_t>(evaluator(x)), std::bit_cast<std::uint64_t>(expected.value))
+                ASSERT_EQ(std::bit_cast<std::uint64_t>(evaluator(x)),
+                          std::bit_cast<std::uint64_t>(expected.value))
                     << "a = " << a << ", b = " << b << ", x = " << x;
                 const NumericsResult once = BETAI(a, b, x);
-                ASSERT_EQ(std::bit_cast<std::uint64_t>(once.value), std::bit_cast<std::uint64_t>(expected.value));
+                ASSERT_EQ(std::bit_cast<std::uint64_t>(once.value),
+                          std::bit_cast<std::uint64_t>(expected.value));
             }
             ASSERT_EQ(evaluator.status(), expected_status) << "a = " << a << ", b = " << b;
         }
@@ -76,7 +78,8 @@ TEST(BetaiMatchesTextbook, ContinuedFractionWithItsIterationCount) {
             for (const double x : {0.0, 0.01, 0.3, 0.4999, 0.9}) {
                 const BetacfResult expected = testing::textbook_betacf(a, b, x);
                 const BetacfResult actual = BETACF(a, b, x);
-                ASSERT_EQ(std::bit_cast<std::uint64_t>(actual.value), std::bit_cast<std::uint64_t>(expected.value));
+                ASSERT_EQ(std::bit_cast<std::uint64_t>(actual.value),
+                          std::bit_cast<std::uint64_t>(expected.value));
                 ASSERT_EQ(actual.iterations, expected.iterations);
                 ASSERT_EQ(actual.converged, expected.converged);
             }

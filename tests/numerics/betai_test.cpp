@@ -76,7 +76,8 @@ TEST(Betai, EvaluatorAddsUpTheMessagesOfItsEvaluations) {
 TEST(Betai, MessagesAreListedBadXFirstWithTheirTexts) {
     std::vector<std::string> shown;
     for_each_message(NumericsStatus{2, 1}, [&](const char* text) { shown.emplace_back(text); });
-    const std::vector<std::string> expected = {"Bad x in routine BETAI", "a or b too big, or ITMAX too small in BETACF.",
+    const std::vector<std::string> expected = {"Bad x in routine BETAI",
+                                               "a or b too big, or ITMAX too small in BETACF.",
                                                "a or b too big, or ITMAX too small in BETACF."};
     EXPECT_EQ(shown, expected);
 }
@@ -99,8 +100,8 @@ TEST(Betai, WithinItsAbsoluteAndRelativeBoundsOverWholeShapes) {
         for (int b = 1; b <= 300; b += 5) {
             for (int k = 1; k < 100; ++k) {
                 const double x = k / 100.0;
-                const long double exact = boost::math::ibeta(static_cast<long double>(a),
-                                                             static_cast<long double>(b), static_cast<long double>(x));
+                const long double exact = boost::math::ibeta(
+                    static_cast<long double>(a), static_cast<long double>(b), static_cast<long double>(x));
                 const double value = BETAI(a, b, x).value;
                 const long double error = std::fabs(static_cast<long double>(value) - exact);
                 ASSERT_LE(error, CF_TOL) << "a = " << a << ", b = " << b << ", x = " << x;

@@ -17,7 +17,9 @@ namespace {
 
 using Real = long double;
 
-SamplingPlan single(std::int64_t n, std::int64_t ac) { return SamplingPlan{{Stage{n, ac, ac + 1}}}; }
+SamplingPlan single(std::int64_t n, std::int64_t ac) {
+    return SamplingPlan{{Stage{n, ac, ac + 1}}};
+}
 
 // ---- single plans: the textbook closed forms -----------------------------
 
@@ -25,12 +27,13 @@ TEST(SinglePlanRectifying, BinomialEqualsClosedForms) {
     const struct {
         std::int64_t n, ac, lot;
         double p;
-    } cases[] = {{50, 2, 1000, 0.05}, {125, 3, 5000, 0.01}, {770, 4, 5000, 0.0025}, {65, 3, 5000, 0.045},
-                 {100, 0, 100, 0.02}, {20, 19, 21, 0.9}, {2000, 150, 100000, 0.07}};
+    } cases[] = {{50, 2, 1000, 0.05}, {125, 3, 5000, 0.01}, {770, 4, 5000, 0.0025},   {65, 3, 5000, 0.045},
+                 {100, 0, 100, 0.02}, {20, 19, 21, 0.9},    {2000, 150, 100000, 0.07}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.n << "/" << c.ac << " N " << c.lot << " at " << c.p);
         const RectifyingPoint r = rectifying_point(single(c.n, c.ac), ModelKind::binomial, c.lot, c.p);
-        const double pa = boost::math::cdf(boost::math::binomial_distribution<double>(double(c.n), c.p), double(c.ac));
+        const double pa =
+            boost::math::cdf(boost::math::binomial_distribution<double>(double(c.n), c.p), double(c.ac));
         const double n = double(c.n), lot = double(c.lot);
         EXPECT_NEAR(r.aoq, pa * c.p * (lot - n) / lot, 1e-12 * c.p);
         EXPECT_NEAR(r.ati, n + (1.0 - pa) * (lot - n), 1e-12 * lot);
@@ -44,11 +47,13 @@ TEST(SinglePlanRectifying, BinomialEqualsClosedForms) {
 TEST(SinglePlanRectifying, LotEqualsTheExpectationOfWhatIsLeft) {
     const struct {
         std::int64_t n, ac, lot, d;
-    } cases[] = {{50, 2, 100, 5}, {50, 2, 100, 15}, {13, 0, 60, 4}, {80, 7, 1000, 60}, {10, 9, 10, 5}, {5, 1, 40, 0}};
+    } cases[] = {{50, 2, 100, 5},   {50, 2, 100, 15}, {13, 0, 60, 4},
+                 {80, 7, 1000, 60}, {10, 9, 10, 5},   {5, 1, 40, 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.n << "/" << c.ac << " N " << c.lot << " D " << c.d);
         const RectifyingPoint r = rectifying_point_in_lot(single(c.n, c.ac), c.lot, c.d);
-        const boost::math::hypergeometric_distribution<double> h(unsigned(c.d), unsigned(c.n), unsigned(c.lot));
+        const boost::math::hypergeometric_distribution<double> h(unsigned(c.d), unsigned(c.n),
+                                                                 unsigned(c.lot));
         double left = 0.0, pa = 0.0;
         for (std::int64_t x = std::max<std::int64_t>(0, c.n + c.d - c.lot); x <= std::min(c.ac, c.d); ++x) {
             const double px = boost::math::pdf(h, unsigned(x));
@@ -76,24 +81,24 @@ Expected enumerate(const SamplingPlan& plan, std::int64_t lot, std::int64_t max_
                    const std::function<Real(std::size_t, std::int64_t, std::int64_t, std::int64_t)>& pmf,
                    const std::function<Real(std::size_t, std::int64_t, std::int64_t)>& left) {
     Expected e;
-    std::function<void(std::size_t, std::int64_t, std::int64_t, Real)> walk = [&](std::size_t i, std::int64_t sampled,
-                                                                                 std::int64_t found, Real weight) {
-        const Stage& s = plan.stages[i];
-        for (std::int64_t y = 0; y <= (max_count < 0 ? s.n : max_count); ++y) {
-            const Real w = weight * pmf(i, sampled, found, y);
-            if (w == 0) continue;
-            const std::int64_t total = found + y, cum = sampled + s.n;
-            if (total <= s.ac) {
-                e.pa += w;
-                e.ati += w * Real(cum);
-                e.aoq += w * left(i, cum, total) / Real(lot);
-            } else if (total >= s.re) {
-                e.ati += w * Real(lot);
-            } else {
-                walk(i + 1, cum, total, w);
+    std::function<void(std::size_t, std::int64_t, std::int64_t, Real)> walk =
+        [&](std::size_t i, std::int64_t sampled, std::int64_t found, Real weight) {
+            const Stage& s = plan.stages[i];
+            for (std::int64_t y = 0; y <= (max_count < 0 ? s.n : max_count); ++y) {
+                const Real w = weight * pmf(i, sampled, found, y);
+                if (w == 0) continue;
+                const std::int64_t total = found + y, cum = sampled + s.n;
+                if (total <= s.ac) {
+                    e.pa += w;
+                    e.ati += w * Real(cum);
+                    e.aoq += w * left(i, cum, total) / Real(lot);
+                } else if (total >= s.re) {
+                    e.ati += w * Real(lot);
+                } else {
+                    walk(i + 1, cum, total, w);
+                }
             }
-        }
-    };
+        };
     walk(0, 0, 0, 1);
     return e;
 }
@@ -101,7 +106,8 @@ Expected enumerate(const SamplingPlan& plan, std::int64_t lot, std::int64_t max_
 Real choose(std::int64_t n, std::int64_t k) {
     if (k < 0 || k > n) return 0;
     Real r = 1;
-    for (std::int64_t j = 1; j <= k; ++j) r = r * Real(n - k + j) / Real(j);
+    for (std::int64_t j = 1; j <= k; ++j)
+        r = r * Real(n - k + j) / Real(j);
     return r;
 }
 
@@ -120,9 +126,11 @@ TEST(MultiplePlanRectifying, BinomialAndPoissonEqualEnumeration) {
     for (const SamplingPlan& plan : multiple_plans) {
         for (const std::int64_t lot : {std::int64_t{60}, std::int64_t{500}}) {
             for (const double p : {0.01, 0.05, 0.12, 0.3}) {
-                SCOPED_TRACE(testing::Message() << plan.stages.size() << " stages, n1 " << plan.stages[0].n << ", N "
-                                                << lot << ", p " << p);
-                const auto left = [&](std::size_t, std::int64_t cum, std::int64_t) { return Real(p) * Real(lot - cum); };
+                SCOPED_TRACE(testing::Message() << plan.stages.size() << " stages, n1 " << plan.stages[0].n
+                                                << ", N " << lot << ", p " << p);
+                const auto left = [&](std::size_t, std::int64_t cum, std::int64_t) {
+                    return Real(p) * Real(lot - cum);
+                };
                 const Expected b = enumerate(
                     plan, lot, -1,
                     [&](std::size_t i, std::int64_t, std::int64_t, std::int64_t y) {
@@ -154,7 +162,8 @@ TEST(MultiplePlanRectifying, LotEqualsEnumeration) {
     for (const SamplingPlan& plan : multiple_plans) {
         const std::int64_t lot = 60;
         for (const std::int64_t d : {0, 1, 3, 7, 15, 40, 60}) {
-            SCOPED_TRACE(testing::Message() << plan.stages.size() << " stages, n1 " << plan.stages[0].n << ", D " << d);
+            SCOPED_TRACE(testing::Message()
+                         << plan.stages.size() << " stages, n1 " << plan.stages[0].n << ", D " << d);
             const Expected e = enumerate(
                 plan, lot, -1,
                 [&](std::size_t i, std::int64_t sampled, std::int64_t found, std::int64_t y) {

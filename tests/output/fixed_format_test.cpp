@@ -51,7 +51,8 @@ public:
 
     void report() const {
         std::cout << format_ << ": " << compared_ << " values compared, " << mismatches_ << " differ\n";
-        for (const std::string& example : examples_) std::cout << "  " << example << '\n';
+        for (const std::string& example : examples_)
+            std::cout << "  " << example << '\n';
     }
     std::uint64_t compared() const { return compared_; }
     std::uint64_t mismatches() const { return mismatches_; }
@@ -67,8 +68,10 @@ private:
             return;
         ++mismatches_;
         if (examples_.size() < 12)
-            examples_.push_back(describe() + ": snprintf \"" + std::string(expected, static_cast<std::size_t>(expected_length)) +
-                                "\", got \"" + std::string(actual, static_cast<std::size_t>(actual_length)) + "\"");
+            examples_.push_back(describe() + ": snprintf \"" +
+                                std::string(expected, static_cast<std::size_t>(expected_length)) +
+                                "\", got \"" + std::string(actual, static_cast<std::size_t>(actual_length)) +
+                                "\"");
     }
 
     std::string format_;
@@ -82,9 +85,9 @@ struct FixedCase {
     const char* format;
     int width;
     int precision;
-    double printed_low;   // the range the program's values lie in
+    double printed_low;  // the range the program's values lie in
     double printed_high;
-    double wide;          // random values in [-wide, wide] overflow the width
+    double wide;  // random values in [-wide, wide] overflow the width
 };
 
 // The percentages (0 to 100), the yield fraction (0.75 to 0.99) and the
@@ -97,7 +100,8 @@ const FixedCase FIXED_CASES[] = {
 
 double power_of_ten(int exponent) {
     double result = 1.0;
-    for (int i = 0; i < exponent; ++i) result *= 10.0;
+    for (int i = 0; i < exponent; ++i)
+        result *= 10.0;
     return result;
 }
 
@@ -141,9 +145,11 @@ TEST_P(FixedFormatAgainstSnprintf, GivesTheSameBytes) {
     // Random values across the printed range, and across a range wide enough
     // to overflow the width and to reach negative numbers.
     std::uniform_real_distribution<double> printed(c.printed_low - 1.0, c.printed_high + 1.0);
-    for (int i = 0; i < 2'000'000; ++i) check(printed(random));
+    for (int i = 0; i < 2'000'000; ++i)
+        check(printed(random));
     std::uniform_real_distribution<double> wide(-c.wide, c.wide);
-    for (int i = 0; i < 1'000'000; ++i) check(wide(random));
+    for (int i = 0; i < 1'000'000; ++i)
+        check(wide(random));
 
     // Random bit patterns: every exponent, subnormals, huge values with
     // hundreds of digits; then magnitudes from 1e-12 to 1e18 on a log scale.
@@ -172,10 +178,12 @@ TEST_P(FixedFormatAgainstSnprintf, GivesTheSameBytes) {
     const auto high_k = static_cast<std::int64_t>(std::ceil((c.printed_high + 1.0) * scale));
     constexpr std::int64_t near_tie_count = 900'000;
     std::int64_t near_ties = 0;
-    for (std::int64_t k = low_k; k <= high_k && near_ties < near_tie_count / 2; ++k, ++near_ties) near_tie(k);
+    for (std::int64_t k = low_k; k <= high_k && near_ties < near_tie_count / 2; ++k, ++near_ties)
+        near_tie(k);
     std::uniform_int_distribution<std::int64_t> any_k(-static_cast<std::int64_t>(1e12 * scale),
                                                       static_cast<std::int64_t>(1e12 * scale));
-    for (; near_ties < near_tie_count; ++near_ties) near_tie(any_k(random));
+    for (; near_ties < near_tie_count; ++near_ties)
+        near_tie(any_k(random));
 
     // Exact ties: with this precision a double ends exactly on a half-way
     // digit when it is an odd multiple of 2^-(precision + 1). Both sides
@@ -196,9 +204,9 @@ TEST_P(FixedFormatAgainstSnprintf, GivesTheSameBytes) {
     const double smallest_shown = 0.5 / scale;                                  // e.g. 0.0005
     for (const double value :
          {0.0, -0.0, INF, -INF, NAN_VALUE, -NAN_VALUE, std::numeric_limits<double>::max(),
-          std::numeric_limits<double>::min(), std::numeric_limits<double>::denorm_min(), fits,
-          smallest_shown, c.printed_low, c.printed_high, 1.0, 100.0,
-          std::ldexp(1.0, 52), 1e18 / scale, std::ldexp(1.0, -75)}) {
+          std::numeric_limits<double>::min(), std::numeric_limits<double>::denorm_min(), fits, smallest_shown,
+          c.printed_low, c.printed_high, 1.0, 100.0, std::ldexp(1.0, 52), 1e18 / scale,
+          std::ldexp(1.0, -75)}) {
         with_neighbours(value, 3, check);
         with_neighbours(-value, 3, check);
     }
@@ -232,11 +240,13 @@ TEST_P(IntegerFormatAgainstSnprintf, GivesTheSameBytes) {
     std::mt19937_64 random(20240612);
 
     // Every value around zero, where the padding changes with each digit.
-    for (long value = -1'000'000; value <= 1'000'000; ++value) check(value);
+    for (long value = -1'000'000; value <= 1'000'000; ++value)
+        check(value);
     // The range of the program's counts and its negatives.
     std::uniform_int_distribution<long> counts(std::numeric_limits<std::int32_t>::min(),
                                                std::numeric_limits<std::int32_t>::max());
-    for (int i = 0; i < 3'000'000; ++i) check(counts(random));
+    for (int i = 0; i < 3'000'000; ++i)
+        check(counts(random));
     // Every magnitude of a long: a random number of significant bits.
     std::uniform_int_distribution<int> bit_count(0, 63);
     std::uniform_int_distribution<std::uint64_t> bits;
@@ -249,9 +259,9 @@ TEST_P(IntegerFormatAgainstSnprintf, GivesTheSameBytes) {
     }
     // The edges: the limits of long and of 32 bits, and each power of ten
     // with its neighbours.
-    for (const long value : {std::numeric_limits<long>::min(), std::numeric_limits<long>::max(),
-                             long{std::numeric_limits<std::int32_t>::min()},
-                             long{std::numeric_limits<std::int32_t>::max()}}) {
+    for (const long value :
+         {std::numeric_limits<long>::min(), std::numeric_limits<long>::max(),
+          long{std::numeric_limits<std::int32_t>::min()}, long{std::numeric_limits<std::int32_t>::max()}}) {
         for (long step = -2; step <= 2; ++step) {
             if ((step < 0 && value == std::numeric_limits<long>::min()) ||
                 (step > 0 && value == std::numeric_limits<long>::max()))
@@ -298,12 +308,8 @@ TEST(FixedFormat, WritesTheTextsOfTheCFormat) {
         {-0.0, 7, 3, " -0.000"},       // the sign of zero stays
         {-0.0001, 5, 3, "-0.000"},     // a negative value that rounds to zero
         {999.9995, 7, 3, "1000.000"},  // grows past the width, never cut
-        {0.95, 5, 3, "0.950"},
-        {0.25, 5, 1, "  0.2"},
-        {0.75, 5, 1, "  0.8"},
-        {99.0, 5, 1, " 99.0"},
-        {NAN_VALUE, 7, 3, "    nan"},
-        {-NAN_VALUE, 7, 3, "   -nan"},
+        {0.95, 5, 3, "0.950"},        {0.25, 5, 1, "  0.2"},        {0.75, 5, 1, "  0.8"},
+        {99.0, 5, 1, " 99.0"},        {NAN_VALUE, 7, 3, "    nan"}, {-NAN_VALUE, 7, 3, "   -nan"},
         {-INF, 5, 1, " -inf"},
     };
     for (const Case& c : cases) {

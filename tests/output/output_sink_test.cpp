@@ -157,7 +157,8 @@ TEST(OutputSink, ResumesWritesInterruptedBySignals) {
     int ends[2];
     ASSERT_EQ(::pipe(ends), 0);
     std::string expected;
-    for (int i = 0; expected.size() < 4'000'000; ++i) expected += std::to_string(i) + ' ';
+    for (int i = 0; expected.size() < 4'000'000; ++i)
+        expected += std::to_string(i) + ' ';
 
     std::atomic<bool> writing{true};
     bool written = false;

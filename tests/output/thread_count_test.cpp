@@ -19,16 +19,16 @@ TEST(ThreadCount, TakesTheVariableOrFallsBackToTheProcessors) {
     };
     constexpr unsigned processors = 12;
     const Case cases[] = {
-        {nullptr, processors},   // unset
-        {"", processors},        // set but empty
-        {"1", 1},                // sequential
+        {nullptr, processors},  // unset
+        {"", processors},       // set but empty
+        {"1", 1},               // sequential
         {"4", 4},
-        {" 8\n", 8},             // blanks around the number
+        {" 8\n", 8},  // blanks around the number
         {"007", 7},
         {"256", 256},
         {"257", THREAD_COUNT_MAX},                      // capped
         {"99999999999999999999999", THREAD_COUNT_MAX},  // past every integer type
-        {"0", processors},       // 0: the automatic count
+        {"0", processors},                              // 0: the automatic count
         {"-3", processors},
         {"+4", processors},
         {"4x", processors},
@@ -67,7 +67,8 @@ TEST(ThreadCount, CountsTheProcessorsOfTheAffinityMask) {
         std::thread narrowed([&] {
             cpu_set_t mask;
             CPU_ZERO(&mask);
-            for (std::size_t i = 0; i < count; ++i) CPU_SET(cpus[i], &mask);
+            for (std::size_t i = 0; i < count; ++i)
+                CPU_SET(cpus[i], &mask);
             if (sched_setaffinity(0, sizeof mask, &mask) == 0) seen = affinity_processor_count();
         });
         narrowed.join();

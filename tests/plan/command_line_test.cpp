@@ -50,7 +50,8 @@ TEST(CommandLine, BadUsageIsOneLineAndStatusTwo) {
         {{"curve"}, "at least one plan"},
         {{"curve", "50"}, "no acceptance number"},
         {{"curve", "0x32", "2"}, "plan 0x32 2: sample size 0x32 is not a whole decimal number"},
-        {{"curve", "50/1/4+50/4/6"}, "plan 50/1/4+50/4/6: the rejection number of the last stage must be its acceptance number + 1"},
+        {{"curve", "50/1/4+50/4/6"},
+         "plan 50/1/4+50/4/6: the rejection number of the last stage must be its acceptance number + 1"},
         {{"curve", "50", "2", "--yield", "0.7499999999999999"}, "--yield 0.7499999999999999: "},
         {{"curve", "50", "2", "--yield", "1"}, "--yield 1: "},
         {{"curve", "50", "2", "--yield", "nan"}, "--yield nan: "},
@@ -74,7 +75,8 @@ TEST(CommandLine, BadUsageIsOneLineAndStatusTwo) {
         {{"assess", "50/2", "80/7", "--aql", "1", "--uql", "5"}, "one plan only"},
         {{"assess", "50/2", "--uql", "5"}, "--aql"},
         {{"assess", "50/2", "--aql", "1"}, "--uql"},
-        {{"assess", "50/2", "--aql", "5", "--uql", "5"}, "--aql 5: the producer's point must be below --uql 5"},
+        {{"assess", "50/2", "--aql", "5", "--uql", "5"},
+         "--aql 5: the producer's point must be below --uql 5"},
         {{"assess", "50/2", "--aql", "1", "--uql", "5", "--alpha", ""}, "--alpha: the value is empty"},
         {{"design", "--uql", "15"}, "--aql"},
         {{"design", "--aql", "15", "--uql", "5"}, "below --uql"},
@@ -102,8 +104,11 @@ TEST(CommandLine, BadUsageIsOneLineAndStatusTwo) {
 }
 
 TEST(CommandLine, HelpAndVersionGoToStandardOutput) {
-    for (const std::vector<std::string>& args : {std::vector<std::string>{"--help"}, {"-h"}, {"curve", "--help"},
-                                                 {"assess", "--help"}, {"design", "--help"}}) {
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"--help"},
+                                                 {"-h"},
+                                                 {"curve", "--help"},
+                                                 {"assess", "--help"},
+                                                 {"design", "--help"}}) {
         SCOPED_TRACE(joined(args));
         const Outcome r = run(args);
         EXPECT_EQ(r.status, 0);
@@ -129,7 +134,8 @@ TEST(Curve, TextShowsExactLevelsWithVarnokesWhereItDiffers) {
 
     const Outcome agreeing = run({"curve", "50", "2"});
     EXPECT_NE(agreeing.out.find("n=50, ac=2   1.655   5.312   12.061\n"), std::string::npos) << agreeing.out;
-    EXPECT_NE(agreeing.out.find(" 12.061     0.050000   UQL of n=50, ac=2\n"), std::string::npos) << agreeing.out;
+    EXPECT_NE(agreeing.out.find(" 12.061     0.050000   UQL of n=50, ac=2\n"), std::string::npos)
+        << agreeing.out;
 }
 
 TEST(Curve, LotShowsTheWholeNumberOfNonconformingUnitsOfEachPercent) {
@@ -137,8 +143,10 @@ TEST(Curve, LotShowsTheWholeNumberOfNonconformingUnitsOfEachPercent) {
     ASSERT_EQ(r.status, 0) << r.err;
     // Published: Pa 0.5 at 5 % and 0.0019 at 15 % for n = 50, ac = 2 in a lot of 100.
     // With the lot known, AOQ (percent) and ATI follow: ATI = 50 + (1 - Pa) 50.
-    EXPECT_NE(r.out.find("  5.000     5     0.500000   1.709231        75.000\n"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find(" 15.000    15     0.001910   0.025031        99.905\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("  5.000     5     0.500000   1.709231        75.000\n"), std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find(" 15.000    15     0.001910   0.025031        99.905\n"), std::string::npos)
+        << r.out;
     EXPECT_NE(r.out.find("  5.400     5     0.500000"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("  5.600     6"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("2.000 (D=2)   5.000 (D=5)   10.000 (D=10)"), std::string::npos) << r.out;
@@ -150,8 +158,10 @@ TEST(Curve, MultipleStagePlansShowAsnAndDecisionsByStage) {
     const std::vector<std::string> lines = lines_of(r.out);
     EXPECT_NE(r.out.find("percent   50/1/4+50/4/5       ASN\n"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("  0.000        1.000000    50.000\n"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("percent   accept 1   reject 1   accept 2   reject 2\n"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("  0.000   1.000000   0.000000   0.000000   0.000000\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("percent   accept 1   reject 1   accept 2   reject 2\n"), std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("  0.000   1.000000   0.000000   0.000000   0.000000\n"), std::string::npos)
+        << r.out;
 }
 
 TEST(Curve, CsvHasAHeaderAndOneRecordPerRow) {
@@ -159,11 +169,13 @@ TEST(Curve, CsvHasAHeaderAndOneRecordPerRow) {
     ASSERT_EQ(r.status, 0) << r.err;
     const std::vector<std::string> lines = lines_of(r.out);
     ASSERT_GT(lines.size(), 10u);
-    EXPECT_EQ(lines[0],
-              "percent_nonconforming,defectives,\"n=50, ac=2\",\"AOQ percent of n=50, ac=2\",\"ATI of n=50, ac=2\","
-              "\"50/1/4+50/4/5\",\"AOQ percent of 50/1/4+50/4/5\",\"ATI of 50/1/4+50/4/5\",\"ASN of 50/1/4+50/4/5\","
-              "\"accept at stage 1 of 50/1/4+50/4/5\",\"reject at stage 1 of 50/1/4+50/4/5\","
-              "\"accept at stage 2 of 50/1/4+50/4/5\",\"reject at stage 2 of 50/1/4+50/4/5\",level");
+    EXPECT_EQ(
+        lines[0],
+        "percent_nonconforming,defectives,\"n=50, ac=2\",\"AOQ percent of n=50, ac=2\",\"ATI of n=50, ac=2\","
+        "\"50/1/4+50/4/5\",\"AOQ percent of 50/1/4+50/4/5\",\"ATI of 50/1/4+50/4/5\",\"ASN of "
+        "50/1/4+50/4/5\","
+        "\"accept at stage 1 of 50/1/4+50/4/5\",\"reject at stage 1 of 50/1/4+50/4/5\","
+        "\"accept at stage 2 of 50/1/4+50/4/5\",\"reject at stage 2 of 50/1/4+50/4/5\",level");
     EXPECT_EQ(lines[1], "0,0,1,0,50,1,0,50,50,1,0,0,0,");
     std::size_t level_records = 0;
     for (std::size_t i = 1; i < lines.size(); ++i) {
@@ -220,7 +232,10 @@ TEST(Assess, StatusZeroWhenBothPointsAreMetAndThreeWhenNot) {
         int status;
         bool meets_aql, meets_uql;
     } cases[] = {
-        {{"assess", "132", "3", "--aql", "1", "--uql", "5", "--alpha", "0.05", "--beta", "0.10"}, 0, true, true},
+        {{"assess", "132", "3", "--aql", "1", "--uql", "5", "--alpha", "0.05", "--beta", "0.10"},
+         0,
+         true,
+         true},
         {{"assess", "50/2", "--aql", "1", "--uql", "5"}, 3, true, false},
         {{"assess", "50/0", "--aql", "1", "--uql", "5", "--beta", "0.1"}, 3, false, true},
         {{"assess", "50/2", "--lot", "100", "--aql", "5", "--uql", "15", "--beta", "0.01"}, 3, false, true},
@@ -253,14 +268,25 @@ TEST(Design, ReproducesPublishedPlansInTextAndJson) {
         const char* stages;
         double pa_at_aql, pa_at_uql;
     } cases[] = {
-        {{}, "Smallest plan: n=77, ac=7 (rejection number re = 8)\n", R"([{"n":77,"ac":7,"re":8}])", 0.9615, 0.0925},
-        {{"--lot", "1000"}, "Smallest plan: n=67, ac=6 (rejection number re = 7)\n", R"([{"n":67,"ac":6,"re":7}])",
-         0.9564, 0.0994},
-        {{"--poisson"}, "Smallest plan: n=79, ac=7 (rejection number re = 8)\n", R"([{"n":79,"ac":7,"re":8}])",
-         0.9518, 0.0963},
+        {{},
+         "Smallest plan: n=77, ac=7 (rejection number re = 8)\n",
+         R"([{"n":77,"ac":7,"re":8}])",
+         0.9615,
+         0.0925},
+        {{"--lot", "1000"},
+         "Smallest plan: n=67, ac=6 (rejection number re = 7)\n",
+         R"([{"n":67,"ac":6,"re":7}])",
+         0.9564,
+         0.0994},
+        {{"--poisson"},
+         "Smallest plan: n=79, ac=7 (rejection number re = 8)\n",
+         R"([{"n":79,"ac":7,"re":8}])",
+         0.9518,
+         0.0963},
     };
     for (const auto& c : cases) {
-        std::vector<std::string> args = {"design", "--aql", "5", "--uql", "15", "--alpha", "0.05", "--beta", "0.10"};
+        std::vector<std::string> args = {"design",  "--aql", "5",      "--uql", "15",
+                                         "--alpha", "0.05",  "--beta", "0.10"};
         args.insert(args.end(), c.model.begin(), c.model.end());
         SCOPED_TRACE(joined(args));
         const Outcome text = run(args);
@@ -277,7 +303,8 @@ TEST(Design, ReproducesPublishedPlansInTextAndJson) {
 }
 
 TEST(Design, DoublePlansAndRefusals) {
-    const Outcome twice = run({"design", "--aql", "5", "--uql", "15", "--beta", "0.1", "--stages", "2", "--json"});
+    const Outcome twice =
+        run({"design", "--aql", "5", "--uql", "15", "--beta", "0.1", "--stages", "2", "--json"});
     ASSERT_EQ(twice.status, 0) << twice.err;
     const nlohmann::json d = nlohmann::json::parse(twice.out);
     const nlohmann::json& stages = d["plans"][0]["stages"];

@@ -123,7 +123,8 @@ TEST_P(LevelsMatchVarnoke, SameLevelsForTheSamePlans) {
     // One message a line, each naming the level and plan it concerns.
     std::istringstream err(read_file(dir_ / "plan.err"));
     for (std::string line; std::getline(err, line);) {
-        EXPECT_TRUE(line.starts_with("varnoke-plan: ") && line.find(" of n=100000, ac=40000: ") != std::string::npos)
+        EXPECT_TRUE(line.starts_with("varnoke-plan: ") &&
+                    line.find(" of n=100000, ac=40000: ") != std::string::npos)
             << line;
         EXPECT_EQ(line.find("BETACF."), line.rfind("BETACF.")) << line;
     }

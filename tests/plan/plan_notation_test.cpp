@@ -34,7 +34,8 @@ TEST(PlanNotation, EveryFormGivesItsStages) {
         {{"050", "02"}, {{{50, 2, 3}}}, {"n=50, ac=2"}},
         {{"08/0"}, {{{8, 0, 1}}}, {"n=8, ac=0"}},
         // Pairs and one-argument plans mixed, in order.
-        {{"50", "2", "80/7", "132", "3"}, {{{50, 2, 3}}, {{80, 7, 8}}, {{132, 3, 4}}},
+        {{"50", "2", "80/7", "132", "3"},
+         {{{50, 2, 3}}, {{80, 7, 8}}, {{132, 3, 4}}},
          {"n=50, ac=2", "n=80, ac=7", "n=132, ac=3"}},
     };
     for (const auto& c : cases) {
@@ -74,10 +75,16 @@ TEST(PlanNotation, MalformedPlansAndBrokenRulesAreNamed) {
         {{"99999999999/2"}, "99999999999/2", "above 1000000000"},
         {{"0", "0"}, "0 0", "sample size"},
         {{"50", "50"}, "50 50", "acceptance number"},
-        {{"50/1/4+50/4/6"}, "50/1/4+50/4/6", "rejection number of the last stage must be its acceptance number + 1"},
+        {{"50/1/4+50/4/6"},
+         "50/1/4+50/4/6",
+         "rejection number of the last stage must be its acceptance number + 1"},
         {{"50/2/4"}, "50/2/4", "last stage"},
-        {{"50/4/4+50/5/6"}, "50/4/4+50/5/6", "acceptance number of stage 1 must be less than its rejection number"},
-        {{"50/2/5+50/1/2"}, "50/2/5+50/1/2", "acceptance number of stage 2 must not be less than that of the stage before"},
+        {{"50/4/4+50/5/6"},
+         "50/4/4+50/5/6",
+         "acceptance number of stage 1 must be less than its rejection number"},
+        {{"50/2/5+50/1/2"},
+         "50/2/5+50/1/2",
+         "acceptance number of stage 2 must not be less than that of the stage before"},
         {{"50/1/6+50/4/5"}, "50/1/6+50/4/5", "rejection number of stage 2 must not be less"},
     };
     for (const auto& c : cases) {
@@ -106,7 +113,8 @@ TEST(PlanNotation, AtMostTheLimitOfPlans) {
         read_plans(arguments);
         ADD_FAILURE() << "accepted";
     } catch (const RequestFailure& failure) {
-        EXPECT_NE(failure.error.problem.find("at most " + std::to_string(MAX_PLANS) + " plans"), std::string::npos);
+        EXPECT_NE(failure.error.problem.find("at most " + std::to_string(MAX_PLANS) + " plans"),
+                  std::string::npos);
     }
 }
 

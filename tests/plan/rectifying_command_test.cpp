@@ -26,9 +26,9 @@ Outcome run(std::vector<std::string> args) {
 TEST(RectifyingCommands, DesignForAnLtpdPrintsThePlanAndItsFigures) {
     const Outcome r = run({"design", "--ltpd", "1", "--lot-size", "5000", "--process-average", "0.25"});
     ASSERT_EQ(r.status, 0) << r.err;
-    const InspectionDesign d =
-        least_inspection_for_ltpd({ModelKind::binomial, 5000, 0.0025, 1}, 0.01, 0.10);
-    const std::string plan = "n=" + std::to_string(d.plan.stages[0].n) + ", ac=" + std::to_string(d.plan.stages[0].ac);
+    const InspectionDesign d = least_inspection_for_ltpd({ModelKind::binomial, 5000, 0.0025, 1}, 0.01, 0.10);
+    const std::string plan =
+        "n=" + std::to_string(d.plan.stages[0].n) + ", ac=" + std::to_string(d.plan.stages[0].ac);
     EXPECT_NE(r.out.find("Plan of least inspection: " + plan + "\n"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("ATI at the process average: "), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("Pa at the LTPD: 0.0"), std::string::npos) << r.out;
@@ -69,9 +69,9 @@ TEST(RectifyingCommands, CurveWithALotSizeAddsAoqAtiAndAoql) {
 
 TEST(RectifyingCommands, BadUsageIsOneLineWithStatus2) {
     const std::vector<std::vector<std::string>> cases = {
-        {"design", "--ltpd", "1", "--process-average", "0.25"},                                  // no lot
-        {"design", "--ltpd", "1", "--lot-size", "5000"},                                         // no average
-        {"design", "--ltpd", "0.2", "--lot-size", "5000", "--process-average", "0.25"},          // LTPD below it
+        {"design", "--ltpd", "1", "--process-average", "0.25"},                          // no lot
+        {"design", "--ltpd", "1", "--lot-size", "5000"},                                 // no average
+        {"design", "--ltpd", "0.2", "--lot-size", "5000", "--process-average", "0.25"},  // LTPD below it
         {"design", "--ltpd", "1", "--aoql", "2", "--lot-size", "5000", "--process-average", "0.25"},
         {"design", "--ltpd", "1", "--lot", "500", "--lot-size", "500", "--process-average", "0.25"},
         {"design", "--ltpd", "1", "--uql", "2", "--lot-size", "500", "--process-average", "0.25"},

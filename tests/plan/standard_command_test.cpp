@@ -23,7 +23,8 @@ std::string contents(std::FILE* f) {
     std::string text;
     char buffer[4096];
     std::size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, got);
+    while ((got = std::fread(buffer, 1, sizeof buffer, f)) > 0)
+        text.append(buffer, got);
     std::fclose(f);
     return text;
 }
@@ -31,7 +32,8 @@ std::string contents(std::FILE* f) {
 Outcome run(std::vector<std::string> args) {
     args.insert(args.begin(), {"varnoke-plan", "standard"});
     std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
+    for (std::string& a : args)
+        argv.push_back(a.data());
     std::FILE* out_file = std::tmpfile();
     std::FILE* err_file = std::tmpfile();
     Outcome r;
@@ -92,9 +94,11 @@ TEST(StandardCommand, SchemeRulesAndFiniteLots) {
     const std::string rules = run({"--rules"}).out;
     EXPECT_NE(rules.find("Normal to tightened"), std::string::npos);
     EXPECT_NE(rules.find("limit numbers of Table VIII are not included"), std::string::npos) << rules;
-    const nlohmann::json whole = nlohmann::json::parse(run({"--lot", "100", "--aql", "0.10", "--finite", "--json"}).out);
+    const nlohmann::json whole =
+        nlohmann::json::parse(run({"--lot", "100", "--aql", "0.10", "--finite", "--json"}).out);
     EXPECT_TRUE(whole["pa_at_aql"].is_null());
-    const nlohmann::json lot = nlohmann::json::parse(run({"--lot", "2000", "--aql", "0.65", "--finite", "--json"}).out);
+    const nlohmann::json lot =
+        nlohmann::json::parse(run({"--lot", "2000", "--aql", "0.65", "--finite", "--json"}).out);
     EXPECT_EQ(lot["model"], "hypergeometric");
     EXPECT_EQ(lot["lot"], 2000);
 }

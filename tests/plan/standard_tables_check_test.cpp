@@ -26,7 +26,8 @@ std::vector<std::vector<std::string>> read_csv(const std::string& name) {
         std::vector<std::string> f;
         std::stringstream s(line);
         std::string cell;
-        while (std::getline(s, cell, ',')) f.push_back(cell);
+        while (std::getline(s, cell, ','))
+            f.push_back(cell);
         rows.push_back(f);
     }
     return rows;
@@ -34,11 +35,16 @@ std::vector<std::vector<std::string>> read_csv(const std::string& name) {
 
 std::string as_check_text(const Cell& cell) {
     switch (cell.kind) {
-        case Cell::Kind::up: return "up";
-        case Cell::Kind::down: return "down";
-        case Cell::Kind::use_single: return "*";
-        case Cell::Kind::none: return "blank";
-        case Cell::Kind::plan: break;
+        case Cell::Kind::up:
+            return "up";
+        case Cell::Kind::down:
+            return "down";
+        case Cell::Kind::use_single:
+            return "*";
+        case Cell::Kind::none:
+            return "blank";
+        case Cell::Kind::plan:
+            break;
     }
     return std::to_string(cell.stages[0].ac) + "/" + std::to_string(cell.stages[0].re);
 }
@@ -50,9 +56,9 @@ std::string as_check_text(const Cell& cell) {
 // draws a shaft and a down-pointing head there in every row, and a published
 // data copy of the tightened table (arrows followed) gives the sample size of
 // the plan two letters down, so the program keeps the down arrow.
-const std::set<std::string> tightened_differences = {
-    "C 6.5", "D 4.0", "E 2.5", "F 1.5", "G 1.0", "H 0.65", "J 0.40",
-    "K 0.25", "L 0.15", "M 0.10", "N 0.065", "P 0.040", "Q 0.025"};
+const std::set<std::string> tightened_differences = {"C 6.5",   "D 4.0",   "E 2.5",  "F 1.5",  "G 1.0",
+                                                     "H 0.65",  "J 0.40",  "K 0.25", "L 0.15", "M 0.10",
+                                                     "N 0.065", "P 0.040", "Q 0.025"};
 // Reduced, letter B (n = 2) from AQL 40 on: the program's copy points up to
 // letter A's plans (2/3, 3/4, 5/6, ...), the check copy continues B's own
 // diagonal (1/4, 2/5, ...). Both published data copies read here (one from
@@ -79,8 +85,8 @@ void compare(const Table& table, const std::string& file, const std::set<std::st
             if (ours != theirs) {
                 const std::string where = std::string(1, mine.letter) + " " + std::string(aql_labels[c]);
                 found.insert(where);
-                EXPECT_TRUE(known.count(where)) << file << ": " << where << " is " << ours
-                                                << " here, " << theirs << " in the check copy";
+                EXPECT_TRUE(known.count(where))
+                    << file << ": " << where << " is " << ours << " here, " << theirs << " in the check copy";
             }
         }
     }
@@ -95,7 +101,8 @@ TEST(StandardTablesCheck, CodeLettersAgreeEverywhere) {
     for (std::size_t r = 0; r < rows.size(); ++r) {
         EXPECT_EQ(rows[r][0], std::to_string(mine[r].from));
         EXPECT_EQ(rows[r][1], mine[r].to == 0 ? "inf" : std::to_string(mine[r].to));
-        for (std::size_t k = 0; k < 7; ++k) EXPECT_EQ(rows[r][2 + k], std::string(1, mine[r].letters[k])) << r;
+        for (std::size_t k = 0; k < 7; ++k)
+            EXPECT_EQ(rows[r][2 + k], std::string(1, mine[r].letters[k])) << r;
     }
 }
 

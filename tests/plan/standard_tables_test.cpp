@@ -15,8 +15,7 @@ namespace {
 
 using namespace varnoke::plan::standard;
 
-constexpr Inspection all_inspections[] = {Inspection::normal, Inspection::tightened,
-                                          Inspection::reduced};
+constexpr Inspection all_inspections[] = {Inspection::normal, Inspection::tightened, Inspection::reduced};
 constexpr char letters[] = "ABCDEFGHJKLMNPQR";
 
 std::size_t column_of(double aql) {
@@ -32,11 +31,10 @@ double single_pa(const StandardPlan& plan, std::size_t column) {
     const double aql = std::stod(std::string(aql_labels[column])) / 100.0;
     if (column <= column_of(10)) {
         if (s.ac >= s.n) return 1.0;
-        return boost::math::cdf(
-            boost::math::binomial_distribution<double>(static_cast<double>(s.n), aql), s.ac);
+        return boost::math::cdf(boost::math::binomial_distribution<double>(static_cast<double>(s.n), aql),
+                                s.ac);
     }
-    return boost::math::cdf(boost::math::poisson_distribution<double>(static_cast<double>(s.n) * aql),
-                            s.ac);
+    return boost::math::cdf(boost::math::poisson_distribution<double>(static_cast<double>(s.n) * aql), s.ac);
 }
 
 TEST(StandardTables, ParseWithEveryRowAndColumn) {
@@ -46,7 +44,8 @@ TEST(StandardTables, ParseWithEveryRowAndColumn) {
         EXPECT_EQ(single_table(inspection).rows.size(), 16 + extra);
         EXPECT_EQ(double_table(inspection).rows.size(), 16 + extra);
         for (const Table* t : {&single_table(inspection), &double_table(inspection)})
-            for (const Row& row : t->rows) EXPECT_EQ(row.cells.size(), aql_labels.size()) << row.letter;
+            for (const Row& row : t->rows)
+                EXPECT_EQ(row.cells.size(), aql_labels.size()) << row.letter;
     }
     EXPECT_EQ(code_letter_table().size(), 15u);
     EXPECT_NE(switching_rules().find("Reduced to normal"), std::string_view::npos);
@@ -55,7 +54,8 @@ TEST(StandardTables, ParseWithEveryRowAndColumn) {
 TEST(StandardTables, MalformedTextIsRefused) {
     const std::string heading = "letter n " + std::string(26, ' ') + "\n";
     std::string cells;
-    for (int k = 0; k < 26; ++k) cells += " 0/1";
+    for (int k = 0; k < 26; ++k)
+        cells += " 0/1";
     EXPECT_NO_THROW(parse_plan_table(heading + "A 2" + cells + "\n", 1));
     EXPECT_THROW(parse_plan_table(heading + "A 2" + cells.substr(4) + "\n", 1), std::runtime_error);
     EXPECT_THROW(parse_plan_table(heading + "A x" + cells + "\n", 1), std::runtime_error);
@@ -72,12 +72,11 @@ TEST(StandardTables, EveryArrowReachesAPlan) {
             for (const char* l = letters; *l; ++l)
                 for (std::size_t c = 0; c < aql_labels.size(); ++c) {
                     const std::optional<StandardPlan> plan = plan_for_letter(*l, c, inspection, stages);
-                    ASSERT_TRUE(plan.has_value())
-                        << inspection_name(inspection) << " " << stages << " stages, letter " << *l
-                        << ", AQL " << aql_labels[c];
+                    ASSERT_TRUE(plan.has_value()) << inspection_name(inspection) << " " << stages
+                                                  << " stages, letter " << *l << ", AQL " << aql_labels[c];
                     EXPECT_GT(plan->stages.front().n, 0);
-                    EXPECT_EQ(plan->stages.size(), plan->single_instead_of_double ? 1u
-                                                                                  : static_cast<std::size_t>(stages));
+                    EXPECT_EQ(plan->stages.size(),
+                              plan->single_instead_of_double ? 1u : static_cast<std::size_t>(stages));
                 }
 }
 
@@ -130,7 +129,8 @@ TEST(StandardTables, RejectionNumbersFollowTheAcceptanceNumbers) {
             for (const Row& row : (stages == 1 ? single_table(inspection) : double_table(inspection)).rows)
                 for (const Cell& cell : row.cells) {
                     if (cell.kind != Cell::Kind::plan) continue;
-                    for (const Criteria& c : cell.stages) EXPECT_LT(c.ac, c.re) << row.letter;
+                    for (const Criteria& c : cell.stages)
+                        EXPECT_LT(c.ac, c.re) << row.letter;
                     const Criteria& last = cell.stages.back();
                     if (inspection != Inspection::reduced) {
                         EXPECT_EQ(last.re, last.ac + 1)
@@ -183,14 +183,15 @@ TEST(StandardLookup, CodeLettersAtTheRangeBoundaries) {
         char letter;
     };
     const Case cases[] = {
-        {2, Level::ii, 'A'},       {8, Level::iii, 'B'},     {9, Level::ii, 'B'},
-        {15, Level::s4, 'A'},      {16, Level::s3, 'B'},     {90, Level::i, 'C'},
-        {91, Level::i, 'D'},       {2000, Level::ii, 'K'},   {3200, Level::ii, 'K'},
-        {3201, Level::ii, 'L'},    {10000, Level::iii, 'M'}, {150000, Level::s1, 'D'},
-        {500000, Level::ii, 'P'},  {500001, Level::ii, 'Q'}, {500001, Level::iii, 'R'},
+        {2, Level::ii, 'A'},          {8, Level::iii, 'B'},     {9, Level::ii, 'B'},
+        {15, Level::s4, 'A'},         {16, Level::s3, 'B'},     {90, Level::i, 'C'},
+        {91, Level::i, 'D'},          {2000, Level::ii, 'K'},   {3200, Level::ii, 'K'},
+        {3201, Level::ii, 'L'},       {10000, Level::iii, 'M'}, {150000, Level::s1, 'D'},
+        {500000, Level::ii, 'P'},     {500001, Level::ii, 'Q'}, {500001, Level::iii, 'R'},
         {1000000000, Level::s2, 'E'},
     };
-    for (const Case& c : cases) EXPECT_EQ(code_letter(c.lot, c.level), c.letter) << c.lot;
+    for (const Case& c : cases)
+        EXPECT_EQ(code_letter(c.lot, c.level), c.letter) << c.lot;
 }
 
 TEST(StandardLookup, PreferredAqlsOnly) {

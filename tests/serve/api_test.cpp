@@ -38,20 +38,25 @@ const std::vector<Same> SAME_ANSWERS{
     {"/api/curve?plan=100/0&yield=0.99", {"curve", "100/0", "--yield", "0.99"}},
     {"/api/curve?plan=50/1/4+50/4/5&plan=80/2&lot=1000", {"curve", "50/1/4+50/4/5", "80/2", "--lot", "1000"}},
     {"/api/curve?plan=50/2&poisson=1&at=0.5,1,2,5", {"curve", "50/2", "--poisson", "--at", "0.5,1,2,5"}},
-    {"/api/curve?plan=32/0/2+32/1/2&poisson=true&yield=0.9", {"curve", "32/0/2+32/1/2", "--poisson", "--yield", "0.9"}},
+    {"/api/curve?plan=32/0/2+32/1/2&poisson=true&yield=0.9",
+     {"curve", "32/0/2+32/1/2", "--poisson", "--yield", "0.9"}},
     {"/api/curve?plan=87324/1&yield=0.99", {"curve", "87324/1", "--yield", "0.99"}},
-    {"/api/curve?plan=132/3&plan=50/1/4+50/4/5&lot=1000", {"curve", "132/3", "50/1/4+50/4/5", "--lot", "1000"}},
+    {"/api/curve?plan=132/3&plan=50/1/4+50/4/5&lot=1000",
+     {"curve", "132/3", "50/1/4+50/4/5", "--lot", "1000"}},
     {"/api/curve?plan=80/2&lot-size=2000&at=1,2,3", {"curve", "80/2", "--lot-size", "2000", "--at", "1,2,3"}},
-    {"/api/design?ltpd=5&lot=2000&process-average=1", {"design", "--ltpd", "5", "--lot", "2000", "--process-average", "1"}},
+    {"/api/design?ltpd=5&lot=2000&process-average=1",
+     {"design", "--ltpd", "5", "--lot", "2000", "--process-average", "1"}},
     {"/api/design?aoql=2&lot-size=1000&process-average=0.5",
      {"design", "--aoql", "2", "--lot-size", "1000", "--process-average", "0.5"}},
     {"/api/assess?plan=132/3&aql=1&uql=5&alpha=0.05&beta=0.1",
      {"assess", "132/3", "--aql", "1", "--uql", "5", "--alpha", "0.05", "--beta", "0.1"}},
     {"/api/assess?plan=50&plan=2&lot=100&aql=5&uql=15&yield=0.9",
      {"assess", "50", "2", "--lot", "100", "--aql", "5", "--uql", "15", "--yield", "0.9"}},
-    {"/api/assess?plan=50/1/4%2B50/4/5&aql=1&uql=10&poisson=", {"assess", "50/1/4+50/4/5", "--aql", "1", "--uql", "10", "--poisson"}},
+    {"/api/assess?plan=50/1/4%2B50/4/5&aql=1&uql=10&poisson=",
+     {"assess", "50/1/4+50/4/5", "--aql", "1", "--uql", "10", "--poisson"}},
     {"/api/design?aql=1&uql=5&beta=0.1", {"design", "--aql", "1", "--uql", "5", "--beta", "0.1"}},
-    {"/api/design?aql=5&uql=15&alpha=0.05&beta=0.1", {"design", "--aql", "5", "--uql", "15", "--alpha", "0.05", "--beta", "0.1"}},
+    {"/api/design?aql=5&uql=15&alpha=0.05&beta=0.1",
+     {"design", "--aql", "5", "--uql", "15", "--alpha", "0.05", "--beta", "0.1"}},
     {"/api/design?aql=0.5&uql=2&yield=0.9", {"design", "--aql", "0.5", "--uql", "2", "--yield", "0.9"}},
     {"/api/design?aql=5&uql=15&lot=1000&alpha=0.05&beta=0.1",
      {"design", "--aql", "5", "--uql", "15", "--lot", "1000", "--alpha", "0.05", "--beta", "0.1"}},
@@ -65,7 +70,8 @@ const std::vector<Same> SAME_ANSWERS{
     {"/api/standard?lot=2000&aql=0.65&inspection=reduced&yield=0.9",
      {"standard", "--lot", "2000", "--aql", "0.65", "--inspection", "reduced", "--yield", "0.9"}},
     {"/api/standard?lot=5000&level=S-2&aql=2.5&stages=2&inspection=tightened",
-     {"standard", "--lot", "5000", "--level", "S-2", "--aql", "2.5", "--stages", "2", "--inspection", "tightened"}},
+     {"standard", "--lot", "5000", "--level", "S-2", "--aql", "2.5", "--stages", "2", "--inspection",
+      "tightened"}},
     {"/api/standard?lot=300&level=III&aql=40", {"standard", "--lot", "300", "--level", "III", "--aql", "40"}},
     {"/api/standard?lot=2000&aql=1.0&finite=1", {"standard", "--lot", "2000", "--aql", "1.0", "--finite"}},
     {"/api/standard?lot=100&aql=0.10&finite=true", {"standard", "--lot", "100", "--aql", "0.10", "--finite"}},
@@ -86,7 +92,8 @@ TEST_F(ApiServer, AnswersAsTheCommandLinePrints) {
         const ProgramRun run = run_program(VARNOKE_PLAN_PROGRAM, arguments);
         // assess says with status 3 that the plan fails a point.
         ASSERT_TRUE(run.status == 0 || (same.command[0] == "assess" && run.status == 3))
-            << same.target << ": status " << run.status << "\n" << run.err;
+            << same.target << ": status " << run.status << "\n"
+            << run.err;
         const httplib::Result answer = client.Get(same.target);
         ASSERT_TRUE(answer) << same.target;
         EXPECT_EQ(answer->status, 200) << same.target << ": " << answer->body;
@@ -122,17 +129,23 @@ const std::vector<Refused> REFUSALS{
     {"/api/curve?plan=50/2&yield=0.9&yield=0.95", "yield", {}},
     {"/api/curve?plan=50/2&svg=oc.svg", "svg", {}},  // no file is written on a request
     {"/api/assess?plan=132/3&uql=5", "aql", {"assess", "132/3", "--uql", "5"}},
-    {"/api/assess?plan=132/3&plan=50/2&aql=1&uql=5", "plan", {"assess", "132/3", "50/2", "--aql", "1", "--uql", "5"}},
+    {"/api/assess?plan=132/3&plan=50/2&aql=1&uql=5",
+     "plan",
+     {"assess", "132/3", "50/2", "--aql", "1", "--uql", "5"}},
     {"/api/assess?plan=132/3&aql=5&uql=1", "aql", {"assess", "132/3", "--aql", "5", "--uql", "1"}},
-    {"/api/assess?plan=132/3&aql=1&uql=5&alpha=0.7", "alpha", {"assess", "132/3", "--aql", "1", "--uql", "5", "--alpha", "0.7"}},
-    {"/api/assess?plan=132/3&aql=1&uql=5&yield=0.9&beta=0.1", "yield",
+    {"/api/assess?plan=132/3&aql=1&uql=5&alpha=0.7",
+     "alpha",
+     {"assess", "132/3", "--aql", "1", "--uql", "5", "--alpha", "0.7"}},
+    {"/api/assess?plan=132/3&aql=1&uql=5&yield=0.9&beta=0.1",
+     "yield",
      {"assess", "132/3", "--aql", "1", "--uql", "5", "--yield", "0.9", "--beta", "0.1"}},
     {"/api/design?aql=0&uql=5", "aql", {"design", "--aql", "0", "--uql", "5"}},
     {"/api/design?aql=1&uql=100", "uql", {"design", "--aql", "1", "--uql", "100"}},
     {"/api/design?aql=1&uql=5&stages=3", "stages", {"design", "--aql", "1", "--uql", "5", "--stages", "3"}},
     {"/api/design?aql=1&uql=5&beta=1e999", "beta", {"design", "--aql", "1", "--uql", "5", "--beta", "1e999"}},
     {"/api/design?aql=1&uql=5&plan=50/2", "plan", {}},
-    {"/api/design?ltpd=5&lot=2000&process-average=1&aql=1", "aql",
+    {"/api/design?ltpd=5&lot=2000&process-average=1&aql=1",
+     "aql",
      {"design", "--ltpd", "5", "--lot", "2000", "--process-average", "1", "--aql", "1"}},
     {"/api/curve?plan=80/2&lot-size=x", "lot-size", {"curve", "80/2", "--lot-size", "x"}},
     {"/api/standard?aql=1.0", "lot", {"standard", "--aql", "1.0"}},
@@ -141,11 +154,18 @@ const std::vector<Refused> REFUSALS{
     {"/api/standard?lot=2000", "aql", {"standard", "--lot", "2000"}},
     {"/api/standard?lot=2000&aql=1.2", "aql", {"standard", "--lot", "2000", "--aql", "1.2"}},
     {"/api/standard?lot=2000&aql=one", "aql", {"standard", "--lot", "2000", "--aql", "one"}},
-    {"/api/standard?lot=2000&aql=1.0&level=IV", "level", {"standard", "--lot", "2000", "--aql", "1.0", "--level", "IV"}},
-    {"/api/standard?lot=2000&aql=1.0&inspection=strict", "inspection",
+    {"/api/standard?lot=2000&aql=1.0&level=IV",
+     "level",
+     {"standard", "--lot", "2000", "--aql", "1.0", "--level", "IV"}},
+    {"/api/standard?lot=2000&aql=1.0&inspection=strict",
+     "inspection",
      {"standard", "--lot", "2000", "--aql", "1.0", "--inspection", "strict"}},
-    {"/api/standard?lot=2000&aql=1.0&stages=3", "stages", {"standard", "--lot", "2000", "--aql", "1.0", "--stages", "3"}},
-    {"/api/standard?lot=2000&aql=1.0&yield=0.5", "yield", {"standard", "--lot", "2000", "--aql", "1.0", "--yield", "0.5"}},
+    {"/api/standard?lot=2000&aql=1.0&stages=3",
+     "stages",
+     {"standard", "--lot", "2000", "--aql", "1.0", "--stages", "3"}},
+    {"/api/standard?lot=2000&aql=1.0&yield=0.5",
+     "yield",
+     {"standard", "--lot", "2000", "--aql", "1.0", "--yield", "0.5"}},
     {"/api/standard?lot=2000&aql=1.0&finite=maybe", "finite", {}},
     {"/api/standard?lot=2000&aql=1.0&rules=1", "rules", {}},  // the rules are the command line's text
 };
@@ -221,7 +241,8 @@ TEST_F(ApiServer, ServesThePageWithItsScriptInline) {
     // SVG namespace.
     std::string text = page->body;
     const std::string svg_namespace = "http://www.w3.org/2000/svg";
-    for (std::size_t at; (at = text.find(svg_namespace)) != std::string::npos;) text.erase(at, svg_namespace.size());
+    for (std::size_t at; (at = text.find(svg_namespace)) != std::string::npos;)
+        text.erase(at, svg_namespace.size());
     for (const char* reference : {"http:", "https:", "src=", "@import", "url("}) {
         EXPECT_EQ(text.find(reference), std::string::npos) << reference;
     }

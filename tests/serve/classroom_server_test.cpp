@@ -45,7 +45,9 @@ struct Endpoints {
     }
 };
 
-nlohmann::json body_of(const httplib::Result& result) { return nlohmann::json::parse(result->body); }
+nlohmann::json body_of(const httplib::Result& result) {
+    return nlohmann::json::parse(result->body);
+}
 
 TEST(ClassroomServer, ServesThePageAndTheApiIndex) {
     Endpoints endpoints;
@@ -58,7 +60,8 @@ TEST(ClassroomServer, ServesThePageAndTheApiIndex) {
     EXPECT_EQ(page->status, 200);
     EXPECT_EQ(page->body, PAGE);
     EXPECT_EQ(page->get_header_value("Content-Type"), "text/html; charset=utf-8");
-    EXPECT_NE(page->get_header_value("Content-Security-Policy").find("default-src 'none'"), std::string::npos);
+    EXPECT_NE(page->get_header_value("Content-Security-Policy").find("default-src 'none'"),
+              std::string::npos);
 
     for (const char* path : {"/api", "/api/"}) {
         const httplib::Result index = client.Get(path);
@@ -79,10 +82,12 @@ TEST(ClassroomServer, PassesRepeatedParametersInOrderAndDecoded) {
     httplib::Client client = server.client();
     // A plus sign is a plus sign, as plans are written (50/1/4+50/4/5); a
     // blank is %20.
-    const httplib::Result result = client.Get("/api/echo?word=50%2F2&n=3&word=80/7&word=1+2%2B3&word=a%20b&word=&&word=80/7&word=%zz%4");
+    const httplib::Result result =
+        client.Get("/api/echo?word=50%2F2&n=3&word=80/7&word=1+2%2B3&word=a%20b&word=&&word=80/7&word=%zz%4");
     ASSERT_TRUE(result);
     EXPECT_EQ(result->status, 200);
-    EXPECT_EQ(body_of(result), (nlohmann::json{{"words", {"50/2", "80/7", "1+2+3", "a b", "", "80/7", "%zz%4"}}, {"n", "3"}}));
+    EXPECT_EQ(body_of(result),
+              (nlohmann::json{{"words", {"50/2", "80/7", "1+2+3", "a b", "", "80/7", "%zz%4"}}, {"n", "3"}}));
 }
 
 // Every refusal is a JSON error that names the parameter, and the server
@@ -93,7 +98,8 @@ TEST(ClassroomServer, RefusesBadQueriesNamingTheParameter) {
     httplib::Client client = server.client();
     const std::string long_value(MAX_QUERY_VALUE_LENGTH + 1, '7');
     std::string many = "/api/echo?";
-    for (std::size_t i = 0; i <= MAX_QUERY_PARAMETERS; ++i) many += "word=x&";
+    for (std::size_t i = 0; i <= MAX_QUERY_PARAMETERS; ++i)
+        many += "word=x&";
 
     struct Case {
         std::string target;
@@ -129,8 +135,8 @@ TEST(ClassroomServer, AnswersOnlyGetAndHeadOnlyAtItsPaths) {
     RunningServer server(PAGE, endpoints.make());
     httplib::Client client = server.client();
 
-    for (const char* path : {"/index.html", "/api/nothing", "/api/echo/more", "/apiecho", "/../etc/passwd",
-                             "/favicon.ico"}) {
+    for (const char* path :
+         {"/index.html", "/api/nothing", "/api/echo/more", "/apiecho", "/../etc/passwd", "/favicon.ico"}) {
         const httplib::Result result = client.Get(path);
         ASSERT_TRUE(result) << path;
         EXPECT_EQ(result->status, 404) << path;
@@ -164,12 +170,14 @@ TEST(ClassroomServer, OnLoopbackAnswersOnlyLoopbackNames) {
     RunningServer server(PAGE, endpoints.make());
     httplib::Client client = server.client();
     const std::string port = std::to_string(server.port());
-    for (const std::string& host : std::vector<std::string>{"127.0.0.1:" + port, "localhost:" + port, "[::1]:" + port, "127.0.0.2"}) {
+    for (const std::string& host :
+         std::vector<std::string>{"127.0.0.1:" + port, "localhost:" + port, "[::1]:" + port, "127.0.0.2"}) {
         const httplib::Result result = client.Get("/api/echo", {{"Host", host}});
         ASSERT_TRUE(result) << host;
         EXPECT_EQ(result->status, 200) << host;
     }
-    for (const std::string& host : std::vector<std::string>{"evil.example:" + port, "127.0.0.1.example", "0.0.0.0:" + port}) {
+    for (const std::string& host :
+         std::vector<std::string>{"evil.example:" + port, "127.0.0.1.example", "0.0.0.0:" + port}) {
         const httplib::Result result = client.Get("/api/echo", {{"Host", host}});
         ASSERT_TRUE(result) << host;
         EXPECT_EQ(result->status, 421) << host;
@@ -202,7 +210,8 @@ TEST(ClassroomServer, LongRequestsLeaveWorkersForShortOnes) {
     ASSERT_TRUE(quick);
     EXPECT_EQ(quick->status, 200);
 
-    for (std::future<int>& status : slow) EXPECT_EQ(status.get(), 200);
+    for (std::future<int>& status : slow)
+        EXPECT_EQ(status.get(), 200);
     const httplib::Result again = client.Get("/api/slow");
     ASSERT_TRUE(again);
     EXPECT_EQ(again->status, 200);
@@ -222,8 +231,9 @@ TEST(ClassroomServer, StopsAnAnswerAtTheTimeLimit) {
     const auto waited = std::chrono::steady_clock::now() - start;
     ASSERT_TRUE(late);
     EXPECT_EQ(late->status, 422);
-    EXPECT_NE(body_of(late)["error"]["message"].get<std::string>().find("longer than the server allows (0.3 s)"),
-              std::string::npos)
+    EXPECT_NE(
+        body_of(late)["error"]["message"].get<std::string>().find("longer than the server allows (0.3 s)"),
+        std::string::npos)
         << late->body;
     EXPECT_LT(waited, std::chrono::seconds(10));
 
@@ -280,9 +290,10 @@ TEST(ClassroomServer, ReportsAnAddressItCannotBind) {
 TEST(ServerUrl, BracketsIpv6AndRecognisesLoopback) {
     EXPECT_EQ(server_url("127.0.0.1", 8080), "http://127.0.0.1:8080/");
     EXPECT_EQ(server_url("::1", 80), "http://[::1]:80/");
-    for (const char* host : {"127.0.0.1", "127.1.2.3", "localhost", "::1"}) EXPECT_TRUE(is_loopback_host(host));
-    for (const char* host : {"0.0.0.0", "192.168.1.2", "127.0.0", "127.0.0.1.example", "localhost.example", "::",
-                             ""}) {
+    for (const char* host : {"127.0.0.1", "127.1.2.3", "localhost", "::1"})
+        EXPECT_TRUE(is_loopback_host(host));
+    for (const char* host :
+         {"0.0.0.0", "192.168.1.2", "127.0.0", "127.0.0.1.example", "localhost.example", "::", ""}) {
         EXPECT_FALSE(is_loopback_host(host)) << host;
     }
 }

@@ -21,7 +21,8 @@ public:
         port_ = server_.bind("127.0.0.1", 0);
         if (port_ > 0) {
             thread_ = std::thread([this] { served_ = server_.serve(); });
-            while (!server_.running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            while (!server_.running())
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     }
     ~RunningServer() { stop(); }

@@ -35,7 +35,8 @@ public:
         std::vector<std::string> arguments{VARNOKE_PLAN_PROGRAM, "serve"};
         arguments.insert(arguments.end(), options.begin(), options.end());
         std::vector<char*> argv;
-        for (std::string& argument : arguments) argv.push_back(argument.data());
+        for (std::string& argument : arguments)
+            argv.push_back(argument.data());
         argv.push_back(nullptr);
         int out_pipe[2];
         int err_pipe[2];
@@ -169,14 +170,17 @@ TEST(ServeProgram, SaysWhenTheAddressIsTaken) {
     ServeProcess first({"--port", "0"});
     const int port = port_of(first.first_line());
     ASSERT_GT(port, 0);
-    const testing::ProgramRun second = run_program(VARNOKE_PLAN_PROGRAM, {"serve", "--port", std::to_string(port)});
+    const testing::ProgramRun second =
+        run_program(VARNOKE_PLAN_PROGRAM, {"serve", "--port", std::to_string(port)});
     EXPECT_EQ(second.status, 1);
     EXPECT_EQ(second.out, "");
     EXPECT_EQ(second.err, "varnoke-plan: cannot listen on 127.0.0.1 port " + std::to_string(port) +
                               ": Address already in use\n");
-    const testing::ProgramRun unknown = run_program(VARNOKE_PLAN_PROGRAM, {"serve", "--host", "no-such-host.invalid"});
+    const testing::ProgramRun unknown =
+        run_program(VARNOKE_PLAN_PROGRAM, {"serve", "--host", "no-such-host.invalid"});
     EXPECT_EQ(unknown.status, 1);
-    EXPECT_EQ(unknown.err.rfind("varnoke-plan: cannot listen on no-such-host.invalid port 8080", 0), 0u) << unknown.err;
+    EXPECT_EQ(unknown.err.rfind("varnoke-plan: cannot listen on no-such-host.invalid port 8080", 0), 0u)
+        << unknown.err;
     EXPECT_EQ(first.stop_with(SIGTERM), 0);
 }
 

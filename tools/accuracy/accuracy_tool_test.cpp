@@ -86,14 +86,16 @@ TEST(ReferenceLevels, CommittedFileIsWhatTheToolWrites) {
     std::ifstream committed_file(VARNOKE_REFERENCE_LEVELS);
     std::stringstream committed;
     committed << committed_file.rdbuf();
-    EXPECT_EQ(written, committed.str()) << "rewrite it with: cmake --build --preset default --target reference_levels";
+    EXPECT_EQ(written, committed.str())
+        << "rewrite it with: cmake --build --preset default --target reference_levels";
 }
 
 // Each exact level of the file lies where the rejection probability of its
 // plan, by Boost.Math in long double, is the probability that defines it; the
 // density, at most about n, scales the rounding of the level to 17 digits.
 TEST(ReferenceLevels, ExactLevelsSolveTheirEquations) {
-    for (const varnoke::testing::ReferenceLevels& row : varnoke::testing::read_reference_levels(VARNOKE_REFERENCE_LEVELS)) {
+    for (const varnoke::testing::ReferenceLevels& row :
+         varnoke::testing::read_reference_levels(VARNOKE_REFERENCE_LEVELS)) {
         SCOPED_TRACE(testing::Message() << "n = " << row.n << " ac = " << row.ac);
         const long double a = row.ac + 1;
         const long double b = row.n - row.ac;

@@ -99,7 +99,8 @@ bool write_reference_file(const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 3 && std::string(argv[1]) == "--reference-levels") return write_reference_file(argv[2]) ? 0 : 1;
+    if (argc == 3 && std::string(argv[1]) == "--reference-levels")
+        return write_reference_file(argv[2]) ? 0 : 1;
     if (argc != 2) {
         std::fprintf(stderr, "usage: %s OUTPUT_DIR\n       %s --reference-levels FILE\n", argv[0], argv[0]);
         return 2;
