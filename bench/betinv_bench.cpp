@@ -7,8 +7,8 @@
 #include <boost/math/special_functions/beta.hpp>
 #include <vector>
 
-#include "numerics/betai.hpp"
-#include "numerics/betinv.hpp"
+#include "numerics/fixed_effort/betai.hpp"
+#include "numerics/fixed_effort/betinv.hpp"
 #include "realistic_plans.hpp"
 
 #ifdef VARNOKE_BENCH_HAVE_RMATH
@@ -28,7 +28,7 @@ struct InverseCall {
 // of 1 is left out, since closed forms replace those calls.
 std::vector<InverseCall> plan_calls() {
     std::vector<InverseCall> calls;
-    for (const varnoke::PlanAtYield& p : varnoke::bench::realistic_plans()) {
+    for (const varnoke::fixed_effort::PlanAtYield& p : varnoke::bench::realistic_plans()) {
         const double failures = p.plan.n - p.plan.ac;
         const double rj = p.plan.rj();
         if (failures > 1.0) {
@@ -59,14 +59,15 @@ void run(benchmark::State& state, Inverse inverse) {
 }
 
 void BM_BETINV(benchmark::State& state) {
-    run(state, [](const InverseCall& c) { return varnoke::BETINV(c.p, c.a, c.b).value; });
+    run(state, [](const InverseCall& c) { return varnoke::fixed_effort::BETINV(c.p, c.a, c.b).value; });
 }
 
 // The same search with every evaluation on its own (the log-gamma values
 // and coefficients computed again at each point).
 void BM_BETINV_over_BETAI(benchmark::State& state) {
     run(state, [](const InverseCall& c) {
-        return varnoke::BETINV(c.p, c.a, c.b, [&](double x) { return varnoke::BETAI(c.a, c.b, x).value; });
+        return varnoke::fixed_effort::BETINV(
+            c.p, c.a, c.b, [&](double x) { return varnoke::fixed_effort::BETAI(c.a, c.b, x).value; });
     });
 }
 

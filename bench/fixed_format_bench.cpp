@@ -63,26 +63,28 @@ void BM_snprintf_7_3(benchmark::State& state) {
     run(state, percentages(), [](char* text, double v) { std::snprintf(text, 512, "%7.3lf", v); });
 }
 void BM_fixed_7_3(benchmark::State& state) {
-    run(state, percentages(), [](char* text, double v) { varnoke::append_fixed(text, v, 7, 3); });
+    run(state, percentages(), [](char* text, double v) { varnoke::dialogue::append_fixed(text, v, 7, 3); });
 }
 void BM_snprintf_5_3(benchmark::State& state) {
     run(state, yield_fractions(), [](char* text, double v) { std::snprintf(text, 512, "%5.3lf", v); });
 }
 void BM_fixed_5_3(benchmark::State& state) {
-    run(state, yield_fractions(), [](char* text, double v) { varnoke::append_fixed(text, v, 5, 3); });
+    run(state, yield_fractions(),
+        [](char* text, double v) { varnoke::dialogue::append_fixed(text, v, 5, 3); });
 }
 void BM_snprintf_5_1(benchmark::State& state) {
     run(state, yield_fractions(),
         [](char* text, double v) { std::snprintf(text, 512, "%5.1lf", 100.0 * v); });
 }
 void BM_fixed_5_1(benchmark::State& state) {
-    run(state, yield_fractions(), [](char* text, double v) { varnoke::append_fixed(text, 100.0 * v, 5, 1); });
+    run(state, yield_fractions(),
+        [](char* text, double v) { varnoke::dialogue::append_fixed(text, 100.0 * v, 5, 1); });
 }
 void BM_snprintf_7ld(benchmark::State& state) {
     run(state, counts(), [](char* text, long v) { std::snprintf(text, 512, "%7ld", v); });
 }
 void BM_fixed_7ld(benchmark::State& state) {
-    run(state, counts(), [](char* text, long v) { varnoke::append_integer(text, v, 7); });
+    run(state, counts(), [](char* text, long v) { varnoke::dialogue::append_integer(text, v, 7); });
 }
 
 // "   ...the AQL is %7.3lf%%" as a whole line.
@@ -94,7 +96,7 @@ void BM_fixed_result_line(benchmark::State& state) {
     run(state, percentages(), [](char* text, double v) {
         static constexpr char lead[] = "   ...the AQL is ";
         std::memcpy(text, lead, sizeof lead - 1);
-        char* end = varnoke::append_fixed(text + sizeof lead - 1, v, 7, 3);
+        char* end = varnoke::dialogue::append_fixed(text + sizeof lead - 1, v, 7, 3);
         *end++ = '%';
         *end = '\0';
     });

@@ -17,13 +17,13 @@
 #include <thread>
 #include <vector>
 
-#include "numerics/plan.hpp"
-#include "numerics/quality_levels.hpp"
+#include "numerics/fixed_effort/plan.hpp"
+#include "numerics/fixed_effort/quality_levels.hpp"
 
 namespace {
 
 // The generator writes every plan in range, so no range rule is applied here.
-bool read_plans(std::FILE* in, std::vector<varnoke::PlanAtYield>& plans) {
+bool read_plans(std::FILE* in, std::vector<varnoke::fixed_effort::PlanAtYield>& plans) {
     char line[128];
     if (std::fgets(line, sizeof line, in) == nullptr) return false;  // report name
     for (;;) {
@@ -60,7 +60,7 @@ int main(int argc, char** argv) {
         std::perror(argv[1]);
         return 2;
     }
-    std::vector<varnoke::PlanAtYield> plans;
+    std::vector<varnoke::fixed_effort::PlanAtYield> plans;
     const bool complete = read_plans(in, plans);
     std::fclose(in);
     if (!complete) {
@@ -75,10 +75,10 @@ int main(int argc, char** argv) {
         const std::size_t last = plans.size() * (part + 1) / parts;
         double sum = 0.0;
         for (std::size_t i = first; i < last; ++i) {
-            const varnoke::PlanAtYield& p = plans[i];
-            sum += varnoke::AQL(p.plan.n, p.plan.ac, p.yield_fraction).value;
-            sum += varnoke::IQL(p.plan.n, p.plan.ac).value;
-            sum += varnoke::UQL(p.plan.n, p.plan.ac, p.yield_fraction).value;
+            const varnoke::fixed_effort::PlanAtYield& p = plans[i];
+            sum += varnoke::fixed_effort::AQL(p.plan.n, p.plan.ac, p.yield_fraction).value;
+            sum += varnoke::fixed_effort::IQL(p.plan.n, p.plan.ac).value;
+            sum += varnoke::fixed_effort::UQL(p.plan.n, p.plan.ac, p.yield_fraction).value;
         }
         sums[part] = sum;
     };

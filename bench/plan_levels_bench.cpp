@@ -16,7 +16,7 @@
 
 #include <boost/math/special_functions/beta.hpp>
 
-#include "numerics/quality_levels.hpp"
+#include "numerics/fixed_effort/quality_levels.hpp"
 #include "realistic_plans.hpp"
 
 #ifdef VARNOKE_BENCH_HAVE_RMATH
@@ -25,8 +25,8 @@
 
 namespace {
 
-using varnoke::PlanAtYield;
 using varnoke::bench::realistic_plans;
+using varnoke::fixed_effort::PlanAtYield;
 
 const std::vector<PlanAtYield>& plans() {
     static const std::vector<PlanAtYield> set = realistic_plans();
@@ -38,11 +38,11 @@ const std::vector<PlanAtYield>& plans() {
 template <class Inverse>
 std::array<double, 3> levels_through(const PlanAtYield& p, Inverse&& inverse) {
     const auto with_status = [&](double probability, double a, double b) {
-        return varnoke::NumericsResult{inverse(probability, a, b), {}};
+        return varnoke::fixed_effort::NumericsResult{inverse(probability, a, b), {}};
     };
-    return {varnoke::AQL(with_status, p.plan.n, p.plan.ac, p.yield_fraction).value,
-            varnoke::IQL(with_status, p.plan.n, p.plan.ac).value,
-            varnoke::UQL(with_status, p.plan.n, p.plan.ac, p.yield_fraction).value};
+    return {varnoke::fixed_effort::AQL(with_status, p.plan.n, p.plan.ac, p.yield_fraction).value,
+            varnoke::fixed_effort::IQL(with_status, p.plan.n, p.plan.ac).value,
+            varnoke::fixed_effort::UQL(with_status, p.plan.n, p.plan.ac, p.yield_fraction).value};
 }
 
 // Runs `levels` over every plan of the set per iteration and counts plans.
@@ -62,9 +62,9 @@ void run_over_plans(benchmark::State& state, Levels&& levels) {
 
 void BM_PlanLevels_varnoke(benchmark::State& state) {
     run_over_plans(state, [](const PlanAtYield& p) {
-        return std::array<double, 3>{varnoke::AQL(p.plan.n, p.plan.ac, p.yield_fraction).value,
-                                     varnoke::IQL(p.plan.n, p.plan.ac).value,
-                                     varnoke::UQL(p.plan.n, p.plan.ac, p.yield_fraction).value};
+        return std::array<double, 3>{varnoke::fixed_effort::AQL(p.plan.n, p.plan.ac, p.yield_fraction).value,
+                                     varnoke::fixed_effort::IQL(p.plan.n, p.plan.ac).value,
+                                     varnoke::fixed_effort::UQL(p.plan.n, p.plan.ac, p.yield_fraction).value};
     });
 }
 BENCHMARK(BM_PlanLevels_varnoke);

@@ -10,19 +10,19 @@
 #include <boost/math/distributions/hypergeometric.hpp>
 #include <cstdint>
 
-#include "numerics/exact_levels.hpp"
-#include "numerics/plan_search.hpp"
-#include "numerics/stage_count.hpp"
+#include "numerics/exact/attributes/level_roots.hpp"
+#include "numerics/exact/attributes/search/plan_search.hpp"
+#include "numerics/exact/attributes/stage_count.hpp"
 
 namespace {
 
-using varnoke::DesignRequest;
-using varnoke::Model;
-using varnoke::ModelKind;
+using varnoke::exact::DesignRequest;
+using varnoke::exact::Model;
+using varnoke::exact::ModelKind;
 
 void run(benchmark::State& state, const DesignRequest& request) {
     for (auto _ : state)
-        benchmark::DoNotOptimize(varnoke::design_plan(request));
+        benchmark::DoNotOptimize(varnoke::exact::design_plan(request));
 }
 
 constexpr Model binomial{ModelKind::binomial, 0};
@@ -90,14 +90,14 @@ void BM_DoubleLotOfAHundredThousand(benchmark::State& s) {
 
 // The levels of a large plan and of a double plan in a lot.
 void BM_LevelsLargeSingle(benchmark::State& s) {
-    const varnoke::SamplingPlan plan{{{347178, 3568, 3569}}};
+    const varnoke::exact::SamplingPlan plan{{{347178, 3568, 3569}}};
     for (auto _ : s)
-        benchmark::DoNotOptimize(varnoke::exact_levels(plan, binomial, 0.95));
+        benchmark::DoNotOptimize(varnoke::exact::level_roots(plan, binomial, 0.95));
 }
 void BM_LevelsDoubleInLot(benchmark::State& s) {
-    const varnoke::SamplingPlan plan{{{50, 1, 4}, {50, 4, 5}}};
+    const varnoke::exact::SamplingPlan plan{{{50, 1, 4}, {50, 4, 5}}};
     for (auto _ : s)
-        benchmark::DoNotOptimize(varnoke::exact_levels(plan, lot(100000), 0.95));
+        benchmark::DoNotOptimize(varnoke::exact::level_roots(plan, lot(100000), 0.95));
 }
 
 // Why the lot's probabilities are not Boost's hypergeometric pdf: for lots of
@@ -110,7 +110,7 @@ void BM_LotPdfBoost(benchmark::State& s) {
 }
 void BM_LotPdfStageCount(benchmark::State& s) {
     const std::int64_t lot = s.range(0);
-    const varnoke::StageCount x = varnoke::StageCount::hypergeometric(lot, lot / 20, 50);
+    const varnoke::exact::StageCount x = varnoke::exact::StageCount::hypergeometric(lot, lot / 20, 50);
     for (auto _ : s)
         benchmark::DoNotOptimize(x.pdf(2));
 }

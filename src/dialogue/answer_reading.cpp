@@ -13,7 +13,7 @@
 
 #include "dialogue/file_identity.hpp"
 
-namespace varnoke {
+namespace varnoke::dialogue {
 
 namespace {
 
@@ -170,4 +170,4 @@ bool read_answer(AnswerSource& answers, char& target) {
     return read_and_convert(answers, target, convert_character);
 }
 
-}  // namespace varnoke
+}  // namespace varnoke::dialogue

@@ -10,7 +10,7 @@
 
 #include "dialogue/console.hpp"
 
-namespace varnoke {
+namespace varnoke::dialogue {
 
 // Longest answer line that read_answer takes in one read, line end included;
 // the rest of a longer line is left in the stream as the next answer.
@@ -72,4 +72,4 @@ bool convert_character(const char* text, char& target);
 // Whether an answer line is empty: its first character ends the text or the line.
 bool is_empty_answer(const char* text);
 
-}  // namespace varnoke
+}  // namespace varnoke::dialogue

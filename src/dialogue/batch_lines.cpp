@@ -8,7 +8,7 @@
 
 #include "dialogue/answer_reading.hpp"
 
-namespace varnoke {
+namespace varnoke::dialogue {
 
 namespace {
 
@@ -78,4 +78,4 @@ bool BatchLines::refill() {
     }
 }
 
-}  // namespace varnoke
+}  // namespace varnoke::dialogue

@@ -18,7 +18,7 @@
 #include <optional>
 #include <string_view>
 
-namespace varnoke {
+namespace varnoke::dialogue {
 
 class BatchLines {
 public:
@@ -48,4 +48,4 @@ private:
     bool failed_ = false;
 };
 
-}  // namespace varnoke
+}  // namespace varnoke::dialogue

@@ -41,7 +41,7 @@
 #include "dialogue/plan_text.hpp"
 #include "dialogue/text_buffer.hpp"
 
-namespace varnoke {
+namespace varnoke::dialogue {
 
 namespace {
 
@@ -118,7 +118,7 @@ struct alignas(64) Slot {
 // k + W is written, and so job k + 1, which needs job k's link, is done.
 struct alignas(64) ChainLink {
     Counter resolved{0};  // the job's number + 1 once `after` holds its last plan
-    PlanAtYield after{};
+    fixed_effort::PlanAtYield after{};
 };
 
 // A stream that the jobs' texts go to, written by one worker at a time.
@@ -131,7 +131,7 @@ struct alignas(64) Stream {
 
 class BatchRing {
 public:
-    BatchRing(RunState& state, const PlanAtYield& first_defaults, unsigned workers)
+    BatchRing(RunState& state, const fixed_effort::PlanAtYield& first_defaults, unsigned workers)
         : first_defaults_(first_defaults),
           worker_count_(workers),
           slots_(JOBS_PER_THREAD * workers),
@@ -191,7 +191,7 @@ public:
     // Writes every job handed on, ends the threads and returns the last plan
     // of the last job (the defaults of the first if there was none); throws
     // what stopped a worker.
-    PlanAtYield finish() {
+    fixed_effort::PlanAtYield finish() {
         if (!threads_.empty()) {
             const Sequence jobs = filled_;
             // One last job for each worker: a worker that takes one stops,
@@ -245,7 +245,8 @@ private:
         const std::size_t count = job.plan_count();
         std::array<ConvertedAnswers, PLANS_PER_JOB> converted;
         std::array<bool, PLANS_PER_JOB> on_its_own{};
-        std::array<PlanAtYield, PLANS_PER_JOB> computed_for{};  // any defaults will do for these
+        std::array<fixed_effort::PlanAtYield, PLANS_PER_JOB>
+            computed_for{};  // any defaults will do for these
         for (std::size_t i = 0; i < count; ++i) {
             const char* const lines[3] = {job.answer(i, 0), job.answer(i, 1), job.answer(i, 2)};
             converted[i] = convert_plan_answers(lines, 3);
@@ -257,11 +258,11 @@ private:
         const bool passed_on_early = count > 0 && on_its_own[count - 1];
         if (passed_on_early) pass_on(number, computed_for[count - 1]);
 
-        std::array<PlanLevels, PLANS_PER_JOB> levels;
+        std::array<LevelResults, PLANS_PER_JOB> levels;
         for (std::size_t i = 0; i < count; ++i)
-            if (on_its_own[i]) levels[i] = plan_levels(computed_for[i]);
+            if (on_its_own[i]) levels[i] = level_results(computed_for[i]);
 
-        PlanAtYield plan = first_defaults_;
+        fixed_effort::PlanAtYield plan = first_defaults_;
         if (number > 0) {
             const ChainLink& before = link_of(number - 1);
             wait_for(before.resolved, number);
@@ -278,7 +279,7 @@ private:
             for (std::size_t i = 0; i < count; ++i) {
                 const AnsweredPlan& answered = job.plans[i];
                 if (!on_its_own[i] || !(computed_for[i] == answered.plan))
-                    levels[i] = plan_levels(answered.plan);
+                    levels[i] = level_results(answered.plan);
                 write_answered_plan(job.texts, answered, levels[i]);
             }
         } catch (...) {
@@ -286,7 +287,7 @@ private:
         }
     }
 
-    void pass_on(Sequence number, const PlanAtYield& last) {
+    void pass_on(Sequence number, const fixed_effort::PlanAtYield& last) {
         ChainLink& link = link_of(number);
         link.after = last;
         advance(link.resolved, number + 1);
@@ -327,7 +328,7 @@ private:
         failed_.store(true, std::memory_order_relaxed);
     }
 
-    const PlanAtYield first_defaults_;
+    const fixed_effort::PlanAtYield first_defaults_;
     const unsigned worker_count_;
     std::vector<Slot> slots_;
     std::vector<ChainLink> chain_;
@@ -339,13 +340,14 @@ private:
     std::atomic<bool> failed_{false};
     std::mutex error_mutex_;
     std::exception_ptr error_;
-    PlanAtYield last_plan_ = first_defaults_;
+    fixed_effort::PlanAtYield last_plan_ = first_defaults_;
     std::vector<std::thread> threads_;  // last: started when everything else is ready
 };
 
 }  // namespace
 
-bool run_batch_plans(RunState& state, BatchLines& lines, PlanAtYield& current, unsigned threads) {
+bool run_batch_plans(RunState& state, BatchLines& lines, fixed_effort::PlanAtYield& current,
+                     unsigned threads) {
     BatchRing ring(state, current, threads > 1 ? threads - 1 : 1);
     std::string_view line;
     // A plan whose answers ended after `answered` questions; its lines are
@@ -378,7 +380,7 @@ bool run_batch_plans(RunState& state, BatchLines& lines, PlanAtYield& current, u
     // The plans before it are out; the unfinished one, which has no
     // evaluation, is written now.
     const char* const texts_of[3] = {unfinished[0].c_str(), unfinished[1].c_str(), unfinished[2].c_str()};
-    const PlanAtYield shown = current;
+    const fixed_effort::PlanAtYield shown = current;
     take_plan_answers(current, convert_plan_answers(texts_of, answered), answered);
     PlanTexts texts;
     write_unfinished_plan(texts, shown, current, answered);
@@ -386,4 +388,4 @@ bool run_batch_plans(RunState& state, BatchLines& lines, PlanAtYield& current, u
     return false;
 }
 
-}  // namespace varnoke
+}  // namespace varnoke::dialogue

@@ -8,12 +8,13 @@
 #include "dialogue/plan_answers.hpp"
 #include "dialogue/run_state.hpp"
 
-namespace varnoke {
+namespace varnoke::dialogue {
 
 // Runs the plans whose answers `lines` holds from `current` (the defaults of
 // the first) with `threads` threads in all: the program's thread, which
 // reads, and threads - 1 workers. Leaves the last plan in `current`; returns
 // what run_plans returns.
-bool run_batch_plans(RunState& state, BatchLines& lines, PlanAtYield& current, unsigned threads);
+bool run_batch_plans(RunState& state, BatchLines& lines, fixed_effort::PlanAtYield& current,
+                     unsigned threads);
 
-}  // namespace varnoke
+}  // namespace varnoke::dialogue

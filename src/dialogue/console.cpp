@@ -3,7 +3,7 @@
 #include <cstdarg>
 #include <memory>
 
-namespace varnoke {
+namespace varnoke::dialogue {
 
 void Console::printf(const char* format, ...) {
     char text[512];
@@ -38,4 +38,4 @@ bool read_console_line(Console& console) {
     return true;
 }
 
-}  // namespace varnoke
+}  // namespace varnoke::dialogue

@@ -12,7 +12,7 @@
 
 #include "dialogue/output_sink.hpp"
 
-namespace varnoke {
+namespace varnoke::dialogue {
 
 // Longest console line kept by read_console_line, without its terminator.
 inline constexpr int CONSOLE_LINE_MAX = 255;
@@ -40,4 +40,4 @@ struct Console {
 // visible. Returns false when the console input has ended and no line was read.
 bool read_console_line(Console& console);
 
-}  // namespace varnoke
+}  // namespace varnoke::dialogue

@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-namespace varnoke {
+namespace varnoke::dialogue {
 
 namespace {
 
@@ -61,4 +61,4 @@ std::FILE* open_for_writing_unless(const char* name, const std::vector<FileIdent
     return stream;
 }
 
-}  // namespace varnoke
+}  // namespace varnoke::dialogue

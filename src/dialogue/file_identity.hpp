@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-namespace varnoke {
+namespace varnoke::dialogue {
 
 // Device and inode: two names (links, paths) of one file have the same.
 struct FileIdentity {
@@ -31,4 +31,4 @@ std::FILE* open_for_reading(const char* name);
 // not opened, and that file is left as it was. Null when it cannot be opened.
 std::FILE* open_for_writing_unless(const char* name, const std::vector<FileIdentity>& inputs);
 
-}  // namespace varnoke
+}  // namespace varnoke::dialogue

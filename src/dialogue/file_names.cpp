@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-namespace varnoke {
+namespace varnoke::dialogue {
 
 void cut_base_name(char (&name)[NAME_BUFFER_SIZE]) {
     name[NAME_BUFFER_SIZE - 1] = '\0';  // a buffer is always a C string here
@@ -23,4 +23,4 @@ std::array<char, NAME_BUFFER_SIZE> shown_name(const char* name) {
     return shown;
 }
 
-}  // namespace varnoke
+}  // namespace varnoke::dialogue

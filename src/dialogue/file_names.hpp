@@ -4,7 +4,7 @@
 
 #include <array>
 
-namespace varnoke {
+namespace varnoke::dialogue {
 
 // A name buffer: eight characters of base name, four of extension and the
 // terminator.
@@ -30,4 +30,4 @@ void cut_base_name(char (&name)[NAME_BUFFER_SIZE]);
 // so a multi-byte character may be split; such bytes are shown as they are.
 std::array<char, NAME_BUFFER_SIZE> shown_name(const char* name);
 
-}  // namespace varnoke
+}  // namespace varnoke::dialogue

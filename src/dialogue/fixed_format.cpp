@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
-namespace varnoke {
+namespace varnoke::dialogue {
 
 namespace {
 
@@ -125,4 +125,4 @@ char* append_integer(char* out, long value, int width) {
     return pad_and_copy(out, digits, result.ptr, width);
 }
 
-}  // namespace varnoke
+}  // namespace varnoke::dialogue

@@ -13,7 +13,7 @@
 
 #include <cstddef>
 
-namespace varnoke {
+namespace varnoke::dialogue {
 
 // The widths and precisions these functions take.
 inline constexpr int FIXED_WIDTH_MAX = 32;
@@ -35,4 +35,4 @@ char* append_fixed(char* out, double value, int width, int precision);
 // 0 <= width <= FIXED_WIDTH_MAX.
 char* append_integer(char* out, long value, int width);
 
-}  // namespace varnoke
+}  // namespace varnoke::dialogue

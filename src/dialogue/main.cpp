@@ -8,6 +8,6 @@ int main() {
     // buffer in the C library would only copy it once more.
     std::setvbuf(stdout, nullptr, _IONBF, 0);
     int write_error = 0;
-    const int status = varnoke::run_program(stdin, stdout, &write_error);
-    return varnoke::close_standard_output(status, write_error);
+    const int status = varnoke::dialogue::run_program(stdin, stdout, &write_error);
+    return varnoke::dialogue::close_standard_output(status, write_error);
 }

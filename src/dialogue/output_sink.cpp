@@ -4,7 +4,7 @@
 
 #include <cerrno>
 
-namespace varnoke {
+namespace varnoke::dialogue {
 
 OutputSink::OutputSink(int descriptor, std::size_t capacity)
     : descriptor_(descriptor),
@@ -79,4 +79,4 @@ bool OutputSink::close() {
     return error_ == 0;
 }
 
-}  // namespace varnoke
+}  // namespace varnoke::dialogue

@@ -14,7 +14,7 @@
 #include <memory>
 #include <string_view>
 
-namespace varnoke {
+namespace varnoke::dialogue {
 
 class OutputSink {
 public:
@@ -76,4 +76,4 @@ private:
     char* limit_ = nullptr;  // end of the buffer
 };
 
-}  // namespace varnoke
+}  // namespace varnoke::dialogue

@@ -1,9 +1,9 @@
 #include "dialogue/plan_answers.hpp"
 
 #include "dialogue/answer_reading.hpp"
-#include "numerics/yield_range.hpp"
+#include "numerics/fixed_effort/yield_range.hpp"
 
-namespace varnoke {
+namespace varnoke::dialogue {
 
 std::int32_t sample_size_in_range(std::int32_t n) {
     return n < 1 ? 1 : n;
@@ -18,9 +18,10 @@ std::int32_t accept_number_in_range(std::int32_t ac, std::int32_t n) {
 
 bool yield_fraction_into_range(double& yield_fraction) {
     // Strict comparisons: the limits themselves stay, without a warning.
-    if (yield_fraction > HIGHEST_YIELD_FRACTION) yield_fraction = HIGHEST_YIELD_FRACTION;
-    if (yield_fraction < LOWEST_YIELD_FRACTION) {
-        yield_fraction = LOWEST_YIELD_FRACTION;
+    if (yield_fraction > fixed_effort::HIGHEST_YIELD_FRACTION)
+        yield_fraction = fixed_effort::HIGHEST_YIELD_FRACTION;
+    if (yield_fraction < fixed_effort::LOWEST_YIELD_FRACTION) {
+        yield_fraction = fixed_effort::LOWEST_YIELD_FRACTION;
         return true;
     }
     return false;
@@ -45,7 +46,7 @@ ConvertedAnswers convert_plan_answers(const char* const (&lines)[3], int answere
     return answers;
 }
 
-bool take_plan_answers(PlanAtYield& plan, const ConvertedAnswers& answers, int answered) {
+bool take_plan_answers(fixed_effort::PlanAtYield& plan, const ConvertedAnswers& answers, int answered) {
     if (answered < 1) return false;
     if (answers.n) plan.plan.n = *answers.n;
     plan.plan.n = sample_size_in_range(plan.plan.n);
@@ -57,4 +58,4 @@ bool take_plan_answers(PlanAtYield& plan, const ConvertedAnswers& answers, int a
     return yield_fraction_into_range(plan.yield_fraction);
 }
 
-}  // namespace varnoke
+}  // namespace varnoke::dialogue

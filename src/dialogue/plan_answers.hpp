@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <optional>
 
-#include "numerics/plan.hpp"
+#include "numerics/fixed_effort/plan.hpp"
 
-namespace varnoke {
+namespace varnoke::dialogue {
 
 // The ranges make every plan one that the evaluation can take: n >= 1,
 // 0 <= ac <= n - 1 and a yield fraction in [0.75, 0.99].
@@ -20,8 +20,8 @@ bool yield_fraction_into_range(double& yield_fraction);
 
 // A plan whose three questions were all answered.
 struct AnsweredPlan {
-    PlanAtYield shown{};  // the defaults in its questions: the plan before it
-    PlanAtYield plan{};   // its answers, in range
+    fixed_effort::PlanAtYield shown{};  // the defaults in its questions: the plan before it
+    fixed_effort::PlanAtYield plan{};   // its answers, in range
     bool yield_fraction_warning = false;
 };
 
@@ -40,6 +40,6 @@ ConvertedAnswers convert_plan_answers(const char* const (&lines)[3], int answere
 // Takes the first `answered` of the answers into `plan`, which holds the
 // defaults (the plan before), bringing each into range as the dialogue does
 // after each answer; returns whether the yield fraction was below its range.
-bool take_plan_answers(PlanAtYield& plan, const ConvertedAnswers& answers, int answered);
+bool take_plan_answers(fixed_effort::PlanAtYield& plan, const ConvertedAnswers& answers, int answered);
 
-}  // namespace varnoke
+}  // namespace varnoke::dialogue

@@ -7,9 +7,9 @@
 #include "dialogue/plan_evaluation.hpp"
 #include "dialogue/plan_text.hpp"
 #include "dialogue/thread_count.hpp"
-#include "numerics/yield_range.hpp"
+#include "numerics/fixed_effort/yield_range.hpp"
 
-namespace varnoke {
+namespace varnoke::dialogue {
 
 namespace {
 
@@ -20,7 +20,7 @@ constexpr std::int32_t DEFAULT_ACCEPT_NUMBER = 0;
 // it is read: the keyboard's way, and a batch run's on one thread. Nobody
 // waits for the questions of a batch input file, so its texts are written
 // once a plan (and when its answers end).
-bool run_plans_step_by_step(RunState& state, PlanAtYield& current) {
+bool run_plans_step_by_step(RunState& state, fixed_effort::PlanAtYield& current) {
     PlanTexts texts;
     const bool typed = state.answers.from_console();
     auto ask = [&] {
@@ -64,8 +64,8 @@ void emit(RunState& state, PlanTexts& texts) {
     texts.clear();
 }
 
-void write_unfinished_plan(PlanTexts& texts, const PlanAtYield& shown, const PlanAtYield& plan,
-                           int answered) {
+void write_unfinished_plan(PlanTexts& texts, const fixed_effort::PlanAtYield& shown,
+                           const fixed_effort::PlanAtYield& plan, int answered) {
     write_sample_size_question(texts, shown.plan.n);
     if (answered < 1) return;
     write_sample_size_echo(texts, plan.plan.n);
@@ -82,7 +82,8 @@ bool more_plans_wanted(AnswerSource& answers) {
 }
 
 bool run_plans(RunState& state) {
-    PlanAtYield current{{DEFAULT_SAMPLE_SIZE, DEFAULT_ACCEPT_NUMBER}, DEFAULT_YIELD_FRACTION};
+    fixed_effort::PlanAtYield current{{DEFAULT_SAMPLE_SIZE, DEFAULT_ACCEPT_NUMBER},
+                                      fixed_effort::DEFAULT_YIELD_FRACTION};
     // Nobody waits for the answers of a batch input file, so its plans may be
     // evaluated ahead of the output; the keyboard's are asked one by one.
     // A batch input file that is not a regular file (a terminal, a pipe) is
@@ -97,4 +98,4 @@ bool run_plans(RunState& state) {
     return run_plans_step_by_step(state, current);
 }
 
-}  // namespace varnoke
+}  // namespace varnoke::dialogue

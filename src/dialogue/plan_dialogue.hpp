@@ -7,7 +7,7 @@
 #include "dialogue/run_state.hpp"
 #include "dialogue/text_buffer.hpp"
 
-namespace varnoke {
+namespace varnoke::dialogue {
 
 // Sets the plan defaults and runs plans until the user declines more or the
 // answers end. Returns true when the run ended at the additional-plans
@@ -21,11 +21,12 @@ bool run_plans(RunState& state);
 
 // The text of a plan whose answers ended after `answered` (0 to 2) of its
 // questions: the questions asked and the echoes of the answers given.
-void write_unfinished_plan(PlanTexts& texts, const PlanAtYield& shown, const PlanAtYield& plan, int answered);
+void write_unfinished_plan(PlanTexts& texts, const fixed_effort::PlanAtYield& shown,
+                           const fixed_effort::PlanAtYield& plan, int answered);
 // Reads the reply to the additional-plans question: false when it is n or N,
 // or when the answers have ended; an empty answer continues.
 bool more_plans_wanted(AnswerSource& answers);
 // Writes what the texts hold to the console and the report, and empties them.
 void emit(RunState& state, PlanTexts& texts);
 
-}  // namespace varnoke
+}  // namespace varnoke::dialogue

@@ -1,8 +1,8 @@
 #include "dialogue/plan_evaluation.hpp"
 
-#include "numerics/quality_levels.hpp"
+#include "numerics/fixed_effort/quality_levels.hpp"
 
-namespace varnoke {
+namespace varnoke::dialogue {
 
 namespace {
 
@@ -20,14 +20,15 @@ void write_percent_tail(TextBuffer& text, const NumberText& count, const NumberT
 
 // The numerics' messages, on the console only, without line ends: they stand
 // between the lines before and after them.
-void write_messages(TextBuffer& console, const NumericsStatus& status) {
-    for_each_message(status, [&console](const char* message) { console.write(std::string_view(message)); });
+void write_messages(TextBuffer& console, const fixed_effort::NumericsStatus& status) {
+    fixed_effort::for_each_message(
+        status, [&console](const char* message) { console.write(std::string_view(message)); });
 }
 
 // A level's messages, then its line on both texts; every result line starts
 // with a line end.
 template <std::size_t N>
-void write_level(PlanTexts& texts, const char (&line_start)[N], const NumericsResult& level) {
+void write_level(PlanTexts& texts, const char (&line_start)[N], const fixed_effort::NumericsResult& level) {
     const NumberText number = NumberText::fixed(level.value, 7, 3);
     write_messages(texts.console, level.status);
     for (TextBuffer* text : {&texts.console, &texts.report}) {
@@ -39,13 +40,14 @@ void write_level(PlanTexts& texts, const char (&line_start)[N], const NumericsRe
 
 }  // namespace
 
-PlanLevels plan_levels(const PlanAtYield& plan) {
+LevelResults level_results(const fixed_effort::PlanAtYield& plan) {
     const std::int32_t n = plan.plan.n;
     const std::int32_t ac = plan.plan.ac;
-    return {AQL(n, ac, plan.yield_fraction), IQL(n, ac), UQL(n, ac, plan.yield_fraction)};
+    return {fixed_effort::AQL(n, ac, plan.yield_fraction), fixed_effort::IQL(n, ac),
+            fixed_effort::UQL(n, ac, plan.yield_fraction)};
 }
 
-void write_evaluation(const PlanAtYield& plan, const PlanLevels& levels, PlanTexts& texts) {
+void write_evaluation(const fixed_effort::PlanAtYield& plan, const LevelResults& levels, PlanTexts& texts) {
     const std::int32_t n = plan.plan.n;
     const std::int32_t ac = plan.plan.ac;
     const std::int32_t rj = plan.plan.rj();
@@ -81,4 +83,4 @@ void write_evaluation(const PlanAtYield& plan, const PlanLevels& levels, PlanTex
     write_level(texts, "\n&  ...the UQL is ", levels.uql);
 }
 
-}  // namespace varnoke
+}  // namespace varnoke::dialogue

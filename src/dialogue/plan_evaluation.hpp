@@ -3,28 +3,28 @@
 #pragma once
 
 #include "dialogue/text_buffer.hpp"
-#include "numerics/plan.hpp"
-#include "numerics/status.hpp"
+#include "numerics/fixed_effort/plan.hpp"
+#include "numerics/fixed_effort/status.hpp"
 
-namespace varnoke {
+namespace varnoke::dialogue {
 
 // A plan's three quality levels with their messages.
-struct PlanLevels {
-    NumericsResult aql;
-    NumericsResult iql;
-    NumericsResult uql;
+struct LevelResults {
+    fixed_effort::NumericsResult aql;
+    fixed_effort::NumericsResult iql;
+    fixed_effort::NumericsResult uql;
 };
 
 // Both expect the plan invariants that the plan dialogue establishes: n >= 1,
 // 0 <= ac <= n - 1 and 0.75 <= yield_fraction <= 0.99, and touch nothing
 // else, so plans can be evaluated on several threads at once.
-PlanLevels plan_levels(const PlanAtYield& plan);
-// The results of the plan with the levels that plan_levels gave for it.
-void write_evaluation(const PlanAtYield& plan, const PlanLevels& levels, PlanTexts& texts);
+LevelResults level_results(const fixed_effort::PlanAtYield& plan);
+// The results of the plan with the levels that level_results gave for it.
+void write_evaluation(const fixed_effort::PlanAtYield& plan, const LevelResults& levels, PlanTexts& texts);
 
 // Both in one.
-inline void evaluate_plan(const PlanAtYield& plan, PlanTexts& texts) {
-    write_evaluation(plan, plan_levels(plan), texts);
+inline void evaluate_plan(const fixed_effort::PlanAtYield& plan, PlanTexts& texts) {
+    write_evaluation(plan, level_results(plan), texts);
 }
 
-}  // namespace varnoke
+}  // namespace varnoke::dialogue

@@ -2,7 +2,7 @@
 
 #include "dialogue/plan_evaluation.hpp"
 
-namespace varnoke {
+namespace varnoke::dialogue {
 
 // The echo lines go to the console after a line end and a tab, to the report
 // after a line end alone.
@@ -27,7 +27,7 @@ void write_accept_number_question(PlanTexts& texts, std::int32_t shown_ac) {
     texts.console.write("] : ");
 }
 
-void write_accept_number_echo(PlanTexts& texts, const Plan& plan) {
+void write_accept_number_echo(PlanTexts& texts, const fixed_effort::Plan& plan) {
     const NumberText ac = NumberText::integer(plan.ac, 7);
     const NumberText rj = NumberText::integer(plan.rj(), 7);
     texts.console.write("\n\tAccept Number: ac =");
@@ -62,8 +62,8 @@ void write_more_plans_question(PlanTexts& texts) {
         "\n\nDo you want to specify additional plans [Y|n] ? ");
 }
 
-void write_answered_plan(PlanTexts& texts, const AnsweredPlan& answered, const PlanLevels& levels) {
-    const PlanAtYield& plan = answered.plan;
+void write_answered_plan(PlanTexts& texts, const AnsweredPlan& answered, const LevelResults& levels) {
+    const fixed_effort::PlanAtYield& plan = answered.plan;
     write_sample_size_question(texts, answered.shown.plan.n);
     write_sample_size_echo(texts, plan.plan.n);
     write_accept_number_question(texts, answered.shown.plan.ac);
@@ -74,4 +74,4 @@ void write_answered_plan(PlanTexts& texts, const AnsweredPlan& answered, const P
     write_more_plans_question(texts);
 }
 
-}  // namespace varnoke
+}  // namespace varnoke::dialogue

@@ -9,22 +9,22 @@
 #include "dialogue/plan_answers.hpp"
 #include "dialogue/plan_evaluation.hpp"
 #include "dialogue/text_buffer.hpp"
-#include "numerics/plan.hpp"
+#include "numerics/fixed_effort/plan.hpp"
 
-namespace varnoke {
+namespace varnoke::dialogue {
 
 void write_sample_size_question(PlanTexts& texts, std::int32_t shown_n);
 // Also opens the plan's block in the report.
 void write_sample_size_echo(PlanTexts& texts, std::int32_t n);
 void write_accept_number_question(PlanTexts& texts, std::int32_t shown_ac);
-void write_accept_number_echo(PlanTexts& texts, const Plan& plan);
+void write_accept_number_echo(PlanTexts& texts, const fixed_effort::Plan& plan);
 void write_yield_fraction_question(PlanTexts& texts, double shown_yield_fraction);
 void write_yield_fraction_echo(PlanTexts& texts, double yield_fraction, bool warning);
 void write_more_plans_question(PlanTexts& texts);
 
 // Everything from the plan's first question to the question whether more
-// plans follow, its evaluation (with the levels that plan_levels gave for
+// plans follow, its evaluation (with the levels that level_results gave for
 // it) included.
-void write_answered_plan(PlanTexts& texts, const AnsweredPlan& answered, const PlanLevels& levels);
+void write_answered_plan(PlanTexts& texts, const AnsweredPlan& answered, const LevelResults& levels);
 
-}  // namespace varnoke
+}  // namespace varnoke::dialogue

@@ -7,7 +7,7 @@
 #include "dialogue/run_state.hpp"
 #include "dialogue/start_up.hpp"
 
-namespace varnoke {
+namespace varnoke::dialogue {
 
 namespace {
 
@@ -35,4 +35,4 @@ int run_program(std::FILE* console_in, std::FILE* console_out, int* console_writ
     return status;
 }
 
-}  // namespace varnoke
+}  // namespace varnoke::dialogue

@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-namespace varnoke {
+namespace varnoke::dialogue {
 
 // Runs start-up and the plan dialogue with the answers read from console_in
 // and every text written to console_out, then ends the run: writes out and
@@ -16,4 +16,4 @@ namespace varnoke {
 // whatever the console does.
 int run_program(std::FILE* console_in, std::FILE* console_out, int* console_write_error = nullptr);
 
-}  // namespace varnoke
+}  // namespace varnoke::dialogue

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-namespace varnoke {
+namespace varnoke::dialogue {
 
 bool Report::open(const char* name, const std::vector<FileIdentity>& inputs) {
     close();
@@ -22,4 +22,4 @@ bool Report::close() {
     return written;
 }
 
-}  // namespace varnoke
+}  // namespace varnoke::dialogue

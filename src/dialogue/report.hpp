@@ -11,7 +11,7 @@
 #include "dialogue/file_names.hpp"
 #include "dialogue/output_sink.hpp"
 
-namespace varnoke {
+namespace varnoke::dialogue {
 
 class Report {
 public:
@@ -47,4 +47,4 @@ private:
     char name_[NAME_BUFFER_SIZE] = {};
 };
 
-}  // namespace varnoke
+}  // namespace varnoke::dialogue

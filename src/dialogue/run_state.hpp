@@ -7,7 +7,7 @@
 #include "dialogue/console.hpp"
 #include "dialogue/report.hpp"
 
-namespace varnoke {
+namespace varnoke::dialogue {
 
 struct RunState {
     RunState(std::FILE* console_in, std::FILE* console_out) : console(console_in, console_out) {}
@@ -17,4 +17,4 @@ struct RunState {
     Report report;
 };
 
-}  // namespace varnoke
+}  // namespace varnoke::dialogue

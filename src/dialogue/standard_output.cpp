@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-namespace varnoke {
+namespace varnoke::dialogue {
 
 int close_standard_output(int status, int write_error) {
     const bool failed_before = write_error != 0 || std::ferror(stdout) != 0;
@@ -22,4 +22,4 @@ int close_standard_output(int status, int write_error) {
     return 1;
 }
 
-}  // namespace varnoke
+}  // namespace varnoke::dialogue

@@ -4,7 +4,7 @@
 // the run a failure.
 #pragma once
 
-namespace varnoke {
+namespace varnoke::dialogue {
 
 // Closes standard output. When any output to it failed (write_error, the
 // errno of the first failure, or the closing itself) prints
@@ -12,4 +12,4 @@ namespace varnoke {
 // otherwise returns `status`.
 int close_standard_output(int status, int write_error);
 
-}  // namespace varnoke
+}  // namespace varnoke::dialogue

@@ -8,7 +8,7 @@
 
 #include "dialogue/file_identity.hpp"
 
-namespace varnoke {
+namespace varnoke::dialogue {
 
 namespace {
 
@@ -123,4 +123,4 @@ bool start_up(RunState& state) {
     return true;
 }
 
-}  // namespace varnoke
+}  // namespace varnoke::dialogue

@@ -5,7 +5,7 @@
 #include "dialogue/file_names.hpp"
 #include "dialogue/run_state.hpp"
 
-namespace varnoke {
+namespace varnoke::dialogue {
 
 // The names that start-up asks for; used nowhere after it.
 struct StartUpNames {
@@ -32,4 +32,4 @@ bool open_batch_input(RunState& state, StartUpNames& names);
 // one fall-back and then no report file at all. False when the answers ended.
 bool open_report_file(RunState& state, StartUpNames& names);
 
-}  // namespace varnoke
+}  // namespace varnoke::dialogue

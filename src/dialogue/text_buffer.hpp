@@ -12,7 +12,7 @@
 
 #include "dialogue/fixed_format.hpp"
 
-namespace varnoke {
+namespace varnoke::dialogue {
 
 // A number formatted once for both copies of a line.
 class NumberText {
@@ -116,4 +116,4 @@ struct PlanTexts {
     }
 };
 
-}  // namespace varnoke
+}  // namespace varnoke::dialogue

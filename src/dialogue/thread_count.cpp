@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <thread>
 
-namespace varnoke {
+namespace varnoke::dialogue {
 
 namespace {
 
@@ -60,4 +60,4 @@ unsigned batch_thread_count() {
     return thread_count_for(std::getenv("VARNOKE_THREADS"), affinity_processor_count());
 }
 
-}  // namespace varnoke
+}  // namespace varnoke::dialogue

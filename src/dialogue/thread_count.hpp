@@ -15,7 +15,7 @@
 // threads, only the time does.
 #pragma once
 
-namespace varnoke {
+namespace varnoke::dialogue {
 
 inline constexpr unsigned THREAD_COUNT_MAX = 256;
 
@@ -29,4 +29,4 @@ unsigned thread_count_for(const char* variable, unsigned processors);
 // thread_count_for(getenv("VARNOKE_THREADS"), affinity_processor_count()).
 unsigned batch_thread_count();
 
-}  // namespace varnoke
+}  // namespace varnoke::dialogue

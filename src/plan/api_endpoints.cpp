@@ -112,9 +112,9 @@ ApiAnswer least_inspection(const Query& query, InspectionDesignInput input) {
     if (const RequestError* error = std::get_if<RequestError>(&checked)) return refusal_of(*error);
     const InspectionDesignQuery& request = std::get<InspectionDesignQuery>(checked);
     const InspectionDesignResult result = design_least_inspection(request);
-    if (result.design.status == InspectionDesignStatus::bad_request)
+    if (result.design.status == exact::InspectionDesignStatus::bad_request)
         return refusal("", "", result.design.problem);
-    if (result.design.status != InspectionDesignStatus::found) {
+    if (result.design.status != exact::InspectionDesignStatus::found) {
         return ApiAnswer{200, {{"plans", nlohmann::json::array()}, {"refusal", result.design.problem}}};
     }
     return ApiAnswer{200, nlohmann::json(inspection_design_document(request, result))};

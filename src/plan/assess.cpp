@@ -19,7 +19,8 @@ Checked<AssessRequest> check_assess(const AssessInput& input) {
     }
 }
 
-Judgement judge(const NamedPlan& plan, const Model& model, const RiskPoints& risks, NumericsNotes& notes) {
+Judgement judge(const NamedPlan& plan, const exact::Model& model, const RiskPoints& risks,
+                NumericsNotes& notes) {
     Judgement j;
     j.at_aql = evaluate(plan.plan, model, risks.aql_percent);
     j.at_uql = evaluate(plan.plan, model, risks.uql_percent);
@@ -27,7 +28,7 @@ Judgement judge(const NamedPlan& plan, const Model& model, const RiskPoints& ris
     j.meets_uql = j.at_uql.point.pa <= risks.beta;
     j.levels = plan_levels(plan.plan, model, risks.acceptance_yield(), risks.rejection_yield());
     const std::optional<double> y = varnoke_yield(risks);
-    if (y && model.kind == ModelKind::binomial && plan.plan.stages.size() == 1 &&
+    if (y && model.kind == exact::ModelKind::binomial && plan.plan.stages.size() == 1 &&
         plan.plan.stages[0].n <= VARNOKE_MAX_COUNT) {
         j.varnoke = varnoke_levels(plan.plan.stages[0].n, plan.plan.stages[0].ac, *y, *y, notes);
     }
@@ -43,7 +44,7 @@ nlohmann::ordered_json judged_plan_json(const NamedPlan& plan, const Judgement& 
     return entry;
 }
 
-void add_risk_json(nlohmann::ordered_json& document, const Model& model, const RiskPoints& risks) {
+void add_risk_json(nlohmann::ordered_json& document, const exact::Model& model, const RiskPoints& risks) {
     add_model_json(document, model);
     document["yield"] = risks.yield ? nlohmann::ordered_json(*risks.yield) : nlohmann::ordered_json(nullptr);
     document["alpha"] = risks.alpha;
@@ -74,10 +75,10 @@ std::string point_text(const Evaluation& e) {
     return text;
 }
 
-std::string level_text(double exact, const std::optional<double>& varnoke, const Model& model) {
+std::string level_text(double exact, const std::optional<double>& varnoke, const exact::Model& model) {
     std::string text = percent_text(exact);
-    if (model.kind == ModelKind::hypergeometric) {
-        text += " (D=" + std::to_string(defectives_in_lot(exact / 100.0, model.lot)) + ")";
+    if (model.kind == exact::ModelKind::hypergeometric) {
+        text += " (D=" + std::to_string(exact::defectives_in_lot(exact / 100.0, model.lot)) + ")";
     }
     if (varnoke) {
         const std::string note = varnoke_note(exact, *varnoke);
@@ -88,7 +89,7 @@ std::string level_text(double exact, const std::optional<double>& varnoke, const
 
 }  // namespace
 
-void write_judgement_text(const NamedPlan& plan, const Model& model, const RiskPoints& risks,
+void write_judgement_text(const NamedPlan& plan, const exact::Model& model, const RiskPoints& risks,
                           const Judgement& j, TextOutput& out) {
     const std::string at_aql = point_text(j.at_aql);
     const std::string at_uql = point_text(j.at_uql);

@@ -24,7 +24,7 @@ struct AssessInput {
 
 struct AssessRequest {
     NamedPlan plan;
-    Model model;
+    exact::Model model;
     RiskPoints risks;
 };
 
@@ -40,18 +40,19 @@ struct Judgement {
     std::optional<QualityLevels> varnoke;  // single binomial plans, when varnoke_yield() has a value
 };
 
-Judgement judge(const NamedPlan& plan, const Model& model, const RiskPoints& risks, NumericsNotes& notes);
+Judgement judge(const NamedPlan& plan, const exact::Model& model, const RiskPoints& risks,
+                NumericsNotes& notes);
 
 // The plan's entry as in curve's "plans", with "points" at P1 and P2.
 nlohmann::ordered_json judged_plan_json(const NamedPlan& plan, const Judgement& judgement);
 // "model", "lot", "yield", "alpha", "beta", "aql", "uql".
-void add_risk_json(nlohmann::ordered_json& document, const Model& model, const RiskPoints& risks);
+void add_risk_json(nlohmann::ordered_json& document, const exact::Model& model, const RiskPoints& risks);
 
 nlohmann::ordered_json assess_document(const AssessRequest& request, const Judgement& judgement);
 nlohmann::ordered_json assess_document(const AssessRequest& request, NumericsNotes& notes);
 
 // The two points (probability, what is required, met or not) and the levels.
-void write_judgement_text(const NamedPlan& plan, const Model& model, const RiskPoints& risks,
+void write_judgement_text(const NamedPlan& plan, const exact::Model& model, const RiskPoints& risks,
                           const Judgement& judgement, TextOutput& out);
 void write_assess_text(const AssessRequest& request, const Judgement& judgement, TextOutput& out);
 

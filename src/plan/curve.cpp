@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "numerics/yield_range.hpp"
+#include "numerics/fixed_effort/yield_range.hpp"
 #include "plan/value_text.hpp"
 
 namespace varnoke::plan {
@@ -13,8 +13,8 @@ namespace {
 
 constexpr int ROWS_PER_TICK = 4;
 
-bool is_single_binomial(const NamedPlan& plan, const Model& model) {
-    return model.kind == ModelKind::binomial && plan.plan.stages.size() == 1 &&
+bool is_single_binomial(const NamedPlan& plan, const exact::Model& model) {
+    return model.kind == exact::ModelKind::binomial && plan.plan.stages.size() == 1 &&
            plan.plan.stages[0].n <= VARNOKE_MAX_COUNT;
 }
 
@@ -28,8 +28,8 @@ Checked<CurveRequest> check_curve(const CurveInput& input) {
         request.rectifying_lot = read_rectifying_lot(input.model, input.lot_size, request.plans);
         if (input.yield) {
             request.yield_fraction = read_real(*input.yield, "yield");
-            if (!(request.yield_fraction >= LOWEST_YIELD_FRACTION &&
-                  request.yield_fraction <= HIGHEST_YIELD_FRACTION)) {
+            if (!(request.yield_fraction >= fixed_effort::LOWEST_YIELD_FRACTION &&
+                  request.yield_fraction <= fixed_effort::HIGHEST_YIELD_FRACTION)) {
                 refuse("yield", *input.yield, "the yield fraction is outside 0.75 ... 0.99");
             }
         }
@@ -42,7 +42,7 @@ Checked<CurveRequest> check_curve(const CurveInput& input) {
             for (const double p : request.at_percent) {
                 if (!(p >= 0.0 && p <= limit)) {
                     refuse("at", *input.at,
-                           request.model.kind == ModelKind::poisson
+                           request.model.kind == exact::ModelKind::poisson
                                ? std::string("every value must be at least 0")
                                : std::string("every percent must lie in 0 ... 100"));
                 }
@@ -61,7 +61,7 @@ CurveLevels curve_levels(const CurveRequest& request, NumericsNotes& notes) {
         PlanLevels levels;
         levels.exact = plan_levels(plan.plan, request.model, request.yield_fraction, request.yield_fraction);
         if (is_single_binomial(plan, request.model)) {
-            const Stage& stage = plan.plan.stages[0];
+            const exact::Stage& stage = plan.plan.stages[0];
             levels.varnoke =
                 varnoke_levels(stage.n, stage.ac, request.yield_fraction, request.yield_fraction, notes);
         }

@@ -12,7 +12,7 @@
 
 #include "plan/plan_levels.hpp"
 #include "plan/percent_axis.hpp"
-#include "numerics/yield_range.hpp"
+#include "numerics/fixed_effort/yield_range.hpp"
 #include "plan/plan_notation.hpp"
 #include "plan/population_model.hpp"
 #include "plan/request_error.hpp"
@@ -21,7 +21,7 @@
 
 namespace varnoke::plan {
 
-constexpr double CURVE_DEFAULT_YIELD = DEFAULT_YIELD_FRACTION;
+constexpr double CURVE_DEFAULT_YIELD = fixed_effort::DEFAULT_YIELD_FRACTION;
 constexpr std::size_t MAX_AT_POINTS = 1000;  // --at: the most percentages in one list
 
 struct CurveInput {
@@ -34,7 +34,7 @@ struct CurveInput {
 
 struct CurveRequest {
     std::vector<NamedPlan> plans;
-    Model model;
+    exact::Model model;
     double yield_fraction = CURVE_DEFAULT_YIELD;
     std::vector<double> at_percent;  // empty: the automatic grid and the level rows
     // The lot size of rectifying inspection (--lot or --lot-size): AOQ, ATI
@@ -76,10 +76,10 @@ void write_curve_text(const CurveRequest& request, const CurveLevels& levels, Te
 void write_curve_csv(const CurveRequest& request, const CurveLevels& levels, TextOutput& out);
 
 // The parts of the JSON shapes that other commands share.
-nlohmann::ordered_json stages_json(const SamplingPlan& plan);
+nlohmann::ordered_json stages_json(const exact::SamplingPlan& plan);
 nlohmann::ordered_json levels_json(const QualityLevels& levels);
-nlohmann::ordered_json point_json(const SamplingPlan& plan, const Evaluation& evaluation);
-void add_model_json(nlohmann::ordered_json& document, const Model& model);
+nlohmann::ordered_json point_json(const exact::SamplingPlan& plan, const Evaluation& evaluation);
+void add_model_json(nlohmann::ordered_json& document, const exact::Model& model);
 
 // "(varnoke prints 0.074)" where varnoke's three decimals differ from the
 // exact level's, else empty.

@@ -5,9 +5,9 @@
 
 namespace varnoke::plan {
 
-nlohmann::ordered_json stages_json(const SamplingPlan& plan) {
+nlohmann::ordered_json stages_json(const exact::SamplingPlan& plan) {
     nlohmann::ordered_json stages = nlohmann::ordered_json::array();
-    for (const Stage& stage : plan.stages)
+    for (const exact::Stage& stage : plan.stages)
         stages.push_back({{"n", stage.n}, {"ac", stage.ac}, {"re", stage.re}});
     return stages;
 }
@@ -16,22 +16,22 @@ nlohmann::ordered_json levels_json(const QualityLevels& levels) {
     return {{"aql", levels.aql}, {"iql", levels.iql}, {"uql", levels.uql}};
 }
 
-nlohmann::ordered_json point_json(const SamplingPlan& plan, const Evaluation& evaluation) {
+nlohmann::ordered_json point_json(const exact::SamplingPlan& plan, const Evaluation& evaluation) {
     nlohmann::ordered_json point = {{"percent", evaluation.percent}, {"pa", evaluation.point.pa}};
     if (evaluation.defectives) point["defectives"] = *evaluation.defectives;
     if (plan.stages.size() > 1) {
         point["asn"] = evaluation.point.asn;
         nlohmann::ordered_json stages = nlohmann::ordered_json::array();
-        for (const StageDecision& decision : evaluation.point.stages)
+        for (const exact::StageDecision& decision : evaluation.point.stages)
             stages.push_back({{"accept", decision.accept}, {"reject", decision.reject}});
         point["stages"] = stages;
     }
     return point;
 }
 
-void add_model_json(nlohmann::ordered_json& document, const Model& model) {
+void add_model_json(nlohmann::ordered_json& document, const exact::Model& model) {
     document["model"] = model_name(model);
-    if (model.kind == ModelKind::hypergeometric) document["lot"] = model.lot;
+    if (model.kind == exact::ModelKind::hypergeometric) document["lot"] = model.lot;
 }
 
 nlohmann::ordered_json curve_document(const CurveRequest& request, const CurveLevels& levels) {

@@ -25,8 +25,9 @@ bool is_multiple(const NamedPlan& plan) {
     return plan.plan.stages.size() > 1;
 }
 
-const char* quality_unit(const Model& model) {
-    return model.kind == ModelKind::poisson ? "nonconformities per 100 units" : "percent nonconforming";
+const char* quality_unit(const exact::Model& model) {
+    return model.kind == exact::ModelKind::poisson ? "nonconformities per 100 units"
+                                                   : "percent nonconforming";
 }
 
 // A CSV field in double quotes, with inner quotes doubled.
@@ -39,10 +40,10 @@ std::string quoted(const std::string& field) {
     return out + "\"";
 }
 
-std::string level_cell(double exact, const std::optional<double>& varnoke, const Model& model) {
+std::string level_cell(double exact, const std::optional<double>& varnoke, const exact::Model& model) {
     std::string cell = percent_text(exact);
-    if (model.kind == ModelKind::hypergeometric) {
-        cell += " (D=" + std::to_string(defectives_in_lot(exact / 100.0, model.lot)) + ")";
+    if (model.kind == exact::ModelKind::hypergeometric) {
+        cell += " (D=" + std::to_string(exact::defectives_in_lot(exact / 100.0, model.lot)) + ")";
     }
     if (varnoke) {
         const std::string note = varnoke_note(exact, *varnoke);
@@ -98,14 +99,14 @@ PercentColumn percent_column(const CurveRequest& request, const CurveLevels& lev
     return column;
 }
 
-int defectives_width(const Model& model) {
+int defectives_width(const exact::Model& model) {
     return std::max(static_cast<int>(std::to_string(model.lot).size()), 1) + COLUMN_GAP;
 }
 
 void write_oc_table(const CurveRequest& request, const CurveLevels& levels, TextOutput& out) {
     const PercentColumn column = percent_column(request, levels);
     const int width = column.width;
-    const bool lot = request.model.kind == ModelKind::hypergeometric;
+    const bool lot = request.model.kind == exact::ModelKind::hypergeometric;
     out.print("Probability of acceptance%s:\n",
               std::any_of(request.plans.begin(), request.plans.end(), is_multiple)
                   ? " (and average sample number ASN of each plan of several stages)"
@@ -158,7 +159,7 @@ void write_stage_table(const CurveRequest& request, const CurveLevels& levels, c
         if (out.failed()) return;
         const Evaluation e = evaluate(plan.plan, request.model, row.percent);
         out.print("%*s", width, percent_text(row.percent, column.decimals).c_str());
-        for (const StageDecision& d : e.point.stages)
+        for (const exact::StageDecision& d : e.point.stages)
             out.print("  %9.6f  %9.6f", d.accept, d.reject);
         out.put('\n');
     });
@@ -191,9 +192,9 @@ void write_curve_text(const CurveRequest& request, const CurveLevels& levels, Te
 }
 
 void write_curve_csv(const CurveRequest& request, const CurveLevels& levels, TextOutput& out) {
-    const bool lot = request.model.kind == ModelKind::hypergeometric;
-    out.put(request.model.kind == ModelKind::poisson ? "nonconformities_per_100_units"
-                                                     : "percent_nonconforming");
+    const bool lot = request.model.kind == exact::ModelKind::hypergeometric;
+    out.put(request.model.kind == exact::ModelKind::poisson ? "nonconformities_per_100_units"
+                                                            : "percent_nonconforming");
     if (lot) out.put(",defectives");
     for (const NamedPlan& plan : request.plans) {
         out.print(",%s", quoted(plan.label).c_str());
@@ -226,7 +227,7 @@ void write_curve_csv(const CurveRequest& request, const CurveLevels& levels, Tex
             }
             if (!is_multiple(plan)) continue;
             out.print(",%.12g", e.point.asn);
-            for (const StageDecision& d : e.point.stages)
+            for (const exact::StageDecision& d : e.point.stages)
                 out.print(",%.12g,%.12g", d.accept, d.reject);
         }
         out.print(",%s\n", row.level.empty() ? "" : quoted(row.level).c_str());

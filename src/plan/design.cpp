@@ -1,6 +1,6 @@
 #include "plan/design.hpp"
 
-#include "numerics/plan_search.hpp"
+#include "numerics/exact/attributes/search/plan_search.hpp"
 #include "plan/value_text.hpp"
 
 namespace varnoke::plan {
@@ -23,20 +23,20 @@ Checked<DesignQuery> check_design(const DesignInput& input) {
 }
 
 DesignResult design(const DesignQuery& query, NumericsNotes& notes) {
-    varnoke::DesignRequest request;
+    exact::DesignRequest request;
     request.p1 = query.risks.aql_percent / 100.0;
     request.p2 = query.risks.uql_percent / 100.0;
     request.alpha = query.risks.alpha;
     request.beta = query.risks.beta;
     request.model = query.model;
     request.stages = query.stages;
-    const varnoke::Design found = design_plan(request);
+    const exact::Design found = exact::design_plan(request);
     DesignResult result;
-    if (found.status != DesignStatus::found) {
-        result.refusal = design_refusal(found.status);
+    if (found.status != exact::DesignStatus::found) {
+        result.refusal = exact::design_refusal(found.status);
         return result;
     }
-    const SamplingPlan& plan = found.plan;
+    const exact::SamplingPlan& plan = found.plan;
     result.plan = NamedPlan{plan, plan_label(plan)};
     result.judgement = judge(*result.plan, query.model, query.risks, notes);
     return result;

@@ -17,7 +17,7 @@ struct DesignInput {
 };
 
 struct DesignQuery {
-    Model model;
+    exact::Model model;
     RiskPoints risks;
     int stages = 1;
 };

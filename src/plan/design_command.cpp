@@ -34,9 +34,9 @@ int run_least_inspection(const DesignLine& line, TextOutput& out, std::FILE* err
     if (const RequestError* error = std::get_if<RequestError>(&checked)) return usage_error(err, *error);
     const InspectionDesignQuery& query = std::get<InspectionDesignQuery>(checked);
     const InspectionDesignResult result = design_least_inspection(query);
-    if (result.design.status != InspectionDesignStatus::found) {
+    if (result.design.status != exact::InspectionDesignStatus::found) {
         print_message(err, "%s", result.design.problem);
-        return result.design.status == InspectionDesignStatus::bad_request ? EXIT_USAGE : RUN_FAILURE;
+        return result.design.status == exact::InspectionDesignStatus::bad_request ? EXIT_USAGE : RUN_FAILURE;
     }
     if (line.json) {
         out.put(inspection_design_document(query, result).dump(2));

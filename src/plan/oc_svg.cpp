@@ -62,7 +62,8 @@ void draw_mark(TextOutput& out, Mark mark, double cx, double cy, const char* col
     out.print(" fill=\"white\" stroke=\"%s\" stroke-width=\"2\"/>\n", colour);
 }
 
-void draw_grid_and_axes(TextOutput& out, const Frame& frame, const PercentAxis& axis, const Model& model) {
+void draw_grid_and_axes(TextOutput& out, const Frame& frame, const PercentAxis& axis,
+                        const exact::Model& model) {
     out.put("<g stroke=\"#d9d9d9\" stroke-width=\"1\">\n");
     for (int i = 1; i <= axis.ticks; ++i) {
         const double x = frame.x(i * axis.tick_step);
@@ -96,9 +97,9 @@ void draw_grid_and_axes(TextOutput& out, const Frame& frame, const PercentAxis& 
     }
     out.print("<text x=\"%.2f\" y=\"%.2f\" text-anchor=\"middle\" font-size=\"17\">%s</text>\n",
               (PLOT_LEFT + PLOT_RIGHT) / 2, PLOT_BOTTOM + 54,
-              model.kind == ModelKind::poisson          ? "Nonconformities per 100 units"
-              : model.kind == ModelKind::hypergeometric ? "Percent nonconforming in the lot (%)"
-                                                        : "Percent nonconforming (%)");
+              model.kind == exact::ModelKind::poisson          ? "Nonconformities per 100 units"
+              : model.kind == exact::ModelKind::hypergeometric ? "Percent nonconforming in the lot (%)"
+                                                               : "Percent nonconforming (%)");
     out.print(
         "<text transform=\"translate(%.2f,%.2f) rotate(-90)\" text-anchor=\"middle\" "
         "font-size=\"17\">%s</text>\n",
@@ -127,7 +128,7 @@ void draw_reference_lines(TextOutput& out, double yield_fraction) {
     out.put("</g>\n");
 }
 
-void draw_curve(TextOutput& out, const Frame& frame, const NamedPlan& plan, const Model& model,
+void draw_curve(TextOutput& out, const Frame& frame, const NamedPlan& plan, const exact::Model& model,
                 const CurveStyle& style) {
     out.print(
         "<polyline fill=\"none\" stroke=\"%s\" stroke-width=\"2.5\" stroke-dasharray=\"%s\" "
@@ -145,7 +146,7 @@ void draw_curve(TextOutput& out, const Frame& frame, const NamedPlan& plan, cons
 // probability, a dotted drop to the percent axis, and the same mark on it.
 // The mark stands where the curve really is at the level: in a lot the OC
 // moves in steps and may pass the level's probability between two of them.
-void draw_level_marks(TextOutput& out, const Frame& frame, const NamedPlan& plan, const Model& model,
+void draw_level_marks(TextOutput& out, const Frame& frame, const NamedPlan& plan, const exact::Model& model,
                       const QualityLevels& levels, const CurveStyle& style) {
     const auto pa = [&](double percent) { return evaluate(plan.plan, model, percent).point.pa; };
     const struct {

@@ -7,7 +7,7 @@
 // Pa <= 0.5 and the UQL the smallest D/N with Pa <= 1 - rejection_yield.
 #pragma once
 
-#include "numerics/sampling_plan.hpp"
+#include "numerics/exact/attributes/sampling_plan.hpp"
 
 namespace varnoke::plan {
 
@@ -17,7 +17,7 @@ struct QualityLevels {
     double uql = 0.0;
 };
 
-QualityLevels plan_levels(const SamplingPlan& plan, const Model& model, double acceptance_yield,
+QualityLevels plan_levels(const exact::SamplingPlan& plan, const exact::Model& model, double acceptance_yield,
                           double rejection_yield);
 
 }  // namespace varnoke::plan

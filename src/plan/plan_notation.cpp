@@ -33,12 +33,12 @@ std::int64_t count_of(std::string_view text, const char* what, const std::string
     }
 }
 
-void check_rules(const SamplingPlan& plan, const std::string& plan_as_typed) {
-    if (const std::optional<std::string> rule = broken_plan_rule(plan))
+void check_rules(const exact::SamplingPlan& plan, const std::string& plan_as_typed) {
+    if (const std::optional<std::string> rule = exact::broken_plan_rule(plan))
         refuse(PARAMETER, plan_as_typed, *rule);
 }
 
-NamedPlan named(SamplingPlan plan) {
+NamedPlan named(exact::SamplingPlan plan) {
     NamedPlan result;
     result.label = plan_label(plan);
     result.plan = std::move(plan);
@@ -51,10 +51,10 @@ NamedPlan plan_of_one_argument(const std::string& argument) {
         if (stage_text.empty())
             refuse(PARAMETER, argument, "a stage is empty (stages are joined by a single +)");
     }
-    SamplingPlan plan;
+    exact::SamplingPlan plan;
     for (const std::string_view stage_text : stage_texts) {
         const std::vector<std::string_view> parts = split(stage_text, '/');
-        Stage stage;
+        exact::Stage stage;
         if (parts.size() == 2 && stage_texts.size() == 1) {
             stage.n = count_of(parts[0], "sample size", argument);
             stage.ac = count_of(parts[1], "acceptance number", argument);
@@ -102,11 +102,11 @@ std::vector<NamedPlan> read_plans(const std::vector<std::string>& arguments) {
                        " has no acceptance number (write N AC, N/AC or n/ac/re+...)");
         }
         const std::string typed = arguments[i] + " " + arguments[i + 1];
-        Stage stage;
+        exact::Stage stage;
         stage.n = count_of(arguments[i], "sample size", typed);
         stage.ac = count_of(arguments[i + 1], "acceptance number", typed);
         stage.re = stage.ac + 1;
-        SamplingPlan plan;
+        exact::SamplingPlan plan;
         plan.stages.push_back(stage);
         check_rules(plan, typed);
         plans.push_back(named(std::move(plan)));
@@ -123,12 +123,12 @@ NamedPlan read_one_plan(const std::vector<std::string>& arguments) {
     return std::move(plans.front());
 }
 
-std::string plan_label(const SamplingPlan& plan) {
+std::string plan_label(const exact::SamplingPlan& plan) {
     if (plan.stages.size() == 1) {
         return "n=" + std::to_string(plan.stages[0].n) + ", ac=" + std::to_string(plan.stages[0].ac);
     }
     std::string label;
-    for (const Stage& stage : plan.stages) {
+    for (const exact::Stage& stage : plan.stages) {
         if (!label.empty()) label += '+';
         label += std::to_string(stage.n) + "/" + std::to_string(stage.ac) + "/" + std::to_string(stage.re);
     }

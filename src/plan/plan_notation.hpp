@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "numerics/sampling_plan.hpp"
+#include "numerics/exact/attributes/sampling_plan.hpp"
 
 namespace varnoke::plan {
 
@@ -20,7 +20,7 @@ namespace varnoke::plan {
 constexpr std::size_t MAX_PLANS = 8;
 
 struct NamedPlan {
-    SamplingPlan plan;
+    exact::SamplingPlan plan;
     std::string label;  // plan_label(plan)
 };
 
@@ -32,6 +32,6 @@ std::vector<NamedPlan> read_plans(const std::vector<std::string>& arguments);
 NamedPlan read_one_plan(const std::vector<std::string>& arguments);
 
 // "n=50, ac=2" for a single plan, "50/1/4+50/4/5" for several stages.
-std::string plan_label(const SamplingPlan& plan);
+std::string plan_label(const exact::SamplingPlan& plan);
 
 }  // namespace varnoke::plan

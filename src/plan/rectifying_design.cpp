@@ -2,7 +2,7 @@
 
 #include "plan/curve.hpp"
 #include "plan/percent_text.hpp"
-#include "numerics/stage_count.hpp"
+#include "numerics/exact/attributes/stage_count.hpp"
 #include "plan/value_text.hpp"
 
 namespace varnoke::plan {
@@ -35,7 +35,7 @@ std::optional<std::int64_t> read_rectifying_lot(const ModelInput& model,
     const std::int64_t lot = read_count(*lot_size, "lot-size", "lot size");
     if (lot < 1) refuse("lot-size", *lot_size, "the lot size must be at least 1");
     for (const NamedPlan& plan : plans) {
-        const std::int64_t total = cumulative_sample_size(plan.plan);
+        const std::int64_t total = exact::cumulative_sample_size(plan.plan);
         if (total > lot)
             refuse("lot-size", *lot_size,
                    "plan " + plan.label + " takes " + std::to_string(total) + " units, more than the lot");
@@ -54,7 +54,8 @@ Checked<InspectionDesignQuery> check_inspection_design(const InspectionDesignInp
         if (!lot) refuse("lot", "", "a plan of least inspection needs the lot size: --lot N or --lot-size N");
         if (!input.process_average)
             refuse("process-average", "", "a plan of least inspection needs --process-average P");
-        if (lot > StageCount::MAX_LOT) refuse("lot", std::to_string(*lot), "lots are held below 2^30 units");
+        if (lot > exact::StageCount::MAX_LOT)
+            refuse("lot", std::to_string(*lot), "lots are held below 2^30 units");
         query.lot = *lot;
         require_value(*input.process_average, "process-average");
         query.process_average_percent = read_real(*input.process_average, "process-average");
@@ -88,13 +89,14 @@ Checked<InspectionDesignQuery> check_inspection_design(const InspectionDesignInp
 }
 
 InspectionDesignResult design_least_inspection(const InspectionDesignQuery& query) {
-    const InspectionDesignRequest request{query.model.kind, query.lot, query.process_average_percent / 100.0,
-                                          query.stages};
+    const exact::InspectionDesignRequest request{query.model.kind, query.lot,
+                                                 query.process_average_percent / 100.0, query.stages};
     InspectionDesignResult result;
     result.design = query.ltpd_percent
-                        ? least_inspection_for_ltpd(request, *query.ltpd_percent / 100.0, query.beta)
-                        : least_inspection_for_aoql(request, query.aoql_percent / 100.0);
-    if (result.design.status == InspectionDesignStatus::found) result.label = plan_label(result.design.plan);
+                        ? exact::least_inspection_for_ltpd(request, *query.ltpd_percent / 100.0, query.beta)
+                        : exact::least_inspection_for_aoql(request, query.aoql_percent / 100.0);
+    if (result.design.status == exact::InspectionDesignStatus::found)
+        result.label = plan_label(result.design.plan);
     return result;
 }
 
@@ -111,8 +113,8 @@ nlohmann::ordered_json inspection_design_document(const InspectionDesignQuery& q
         document["aoql_limit"] = query.aoql_percent;
     }
     document["stages"] = query.stages;
-    const InspectionDesign& d = result.design;
-    if (d.status != InspectionDesignStatus::found) {
+    const exact::InspectionDesign& d = result.design;
+    if (d.status != exact::InspectionDesignStatus::found) {
         document["plans"] = nlohmann::ordered_json::array();
         document["refusal"] = d.problem;
         return document;
@@ -130,7 +132,7 @@ nlohmann::ordered_json inspection_design_document(const InspectionDesignQuery& q
 
 void write_inspection_design_text(const InspectionDesignQuery& query, const InspectionDesignResult& result,
                                   TextOutput& out) {
-    const InspectionDesign& d = result.design;
+    const exact::InspectionDesign& d = result.design;
     out.print("%s\n", model_description(query.model).c_str());
     out.print(
         "Rectifying inspection of lots of N = %lld units (rejected lots inspected 100 %%), process average "

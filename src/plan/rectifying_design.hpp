@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "numerics/least_ati_design.hpp"
+#include "numerics/exact/attributes/search/least_ati_design.hpp"
 #include "plan/population_model.hpp"
 #include "plan/request_error.hpp"
 #include "plan/text_output.hpp"
@@ -40,7 +40,7 @@ std::optional<std::int64_t> read_rectifying_lot(const ModelInput& model,
                                                 const std::vector<NamedPlan>& plans);
 
 struct InspectionDesignQuery {
-    Model model;
+    exact::Model model;
     std::int64_t lot = 0;
     double process_average_percent = 0.0;
     std::optional<double> ltpd_percent;  // else an AOQL design
@@ -52,7 +52,7 @@ struct InspectionDesignQuery {
 Checked<InspectionDesignQuery> check_inspection_design(const InspectionDesignInput& input);
 
 struct InspectionDesignResult {
-    InspectionDesign design;
+    exact::InspectionDesign design;
     std::string label;  // the plan as plan_label() writes it
 };
 

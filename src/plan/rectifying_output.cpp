@@ -5,22 +5,22 @@
 #include <string>
 #include <vector>
 
-#include "numerics/rectifying_sampling.hpp"
+#include "numerics/exact/attributes/rectifying_sampling.hpp"
 #include "plan/curve_style.hpp"
 #include "plan/percent_text.hpp"
 
 namespace varnoke::plan {
 
-RectifyingValues rectifying_values(const SamplingPlan& plan, const Model& model, std::int64_t lot,
-                                   const Evaluation& e) {
-    const double aoq = e.defectives ? average_outgoing_quality_in_lot(e.point, lot, *e.defectives)
-                                    : average_outgoing_quality(plan, e.point, lot, e.percent / 100.0);
+RectifyingValues rectifying_values(const exact::SamplingPlan& plan, const exact::Model& model,
+                                   std::int64_t lot, const Evaluation& e) {
+    const double aoq = e.defectives ? exact::average_outgoing_quality_in_lot(e.point, lot, *e.defectives)
+                                    : exact::average_outgoing_quality(plan, e.point, lot, e.percent / 100.0);
     (void)model;
-    return RectifyingValues{100.0 * aoq, average_total_inspection(plan, e.point, lot)};
+    return RectifyingValues{100.0 * aoq, exact::average_total_inspection(plan, e.point, lot)};
 }
 
-PlanAoql plan_aoql(const SamplingPlan& plan, const Model& model, std::int64_t lot) {
-    const AverageOutgoingQualityLimit l = average_outgoing_quality_limit(plan, model.kind, lot);
+PlanAoql plan_aoql(const exact::SamplingPlan& plan, const exact::Model& model, std::int64_t lot) {
+    const exact::AverageOutgoingQualityLimit l = exact::average_outgoing_quality_limit(plan, model.kind, lot);
     return PlanAoql{100.0 * l.aoql, 100.0 * l.quality, l.defectives};
 }
 
@@ -52,7 +52,7 @@ double nice_step(double top) {
     return 10.0 * power;
 }
 
-double value_at(const SamplingPlan& plan, const Model& model, std::int64_t lot, double percent,
+double value_at(const exact::SamplingPlan& plan, const exact::Model& model, std::int64_t lot, double percent,
                 RectifyingPicture picture) {
     const Evaluation e = evaluate(plan, model, percent);
     if (picture == RectifyingPicture::asn) return e.point.asn;
@@ -90,9 +90,9 @@ void write_rectifying_svg(TextOutput& out, const CurveRequest& request, const Cu
     const char* title = picture == RectifyingPicture::aoq   ? "Average outgoing quality"
                         : picture == RectifyingPicture::ati ? "Average total inspection"
                                                             : "Average sample number";
-    const char* axis = picture == RectifyingPicture::aoq
-                           ? (request.model.kind == ModelKind::poisson ? "AOQ (nonconformities per 100 units)"
-                                                                       : "AOQ (percent nonconforming)")
+    const char* axis = picture == RectifyingPicture::aoq   ? (request.model.kind == exact::ModelKind::poisson
+                                                                  ? "AOQ (nonconformities per 100 units)"
+                                                                  : "AOQ (percent nonconforming)")
                        : picture == RectifyingPicture::ati ? "ATI (units per lot)"
                                                            : "ASN (units per lot)";
 
@@ -123,8 +123,8 @@ void write_rectifying_svg(TextOutput& out, const CurveRequest& request, const Cu
                   label(v).c_str());
     out.print("<text x=\"%.2f\" y=\"%.2f\" text-anchor=\"middle\" font-size=\"17\">%s</text>\n",
               (LEFT + RIGHT) / 2, BOTTOM + 54,
-              request.model.kind == ModelKind::poisson ? "Incoming nonconformities per 100 units"
-                                                       : "Incoming percent nonconforming (%)");
+              request.model.kind == exact::ModelKind::poisson ? "Incoming nonconformities per 100 units"
+                                                              : "Incoming percent nonconforming (%)");
     out.print(
         "<text transform=\"translate(%.2f,%.2f) rotate(-90)\" text-anchor=\"middle\" "
         "font-size=\"17\">%s</text>\n",

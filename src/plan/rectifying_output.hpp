@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "numerics/average_outgoing_quality_limit.hpp"
+#include "numerics/exact/attributes/average_outgoing_quality_limit.hpp"
 #include "plan/curve.hpp"
 #include "plan/text_output.hpp"
 
@@ -18,15 +18,15 @@ struct RectifyingValues {
 };
 
 // At an evaluation of `plan` under `model` for lots of `lot` units.
-RectifyingValues rectifying_values(const SamplingPlan& plan, const Model& model, std::int64_t lot,
-                                   const Evaluation& evaluation);
+RectifyingValues rectifying_values(const exact::SamplingPlan& plan, const exact::Model& model,
+                                   std::int64_t lot, const Evaluation& evaluation);
 
 struct PlanAoql {
     double percent = 0.0;
     double at_percent = 0.0;
     std::int64_t defectives = -1;  // in a lot
 };
-PlanAoql plan_aoql(const SamplingPlan& plan, const Model& model, std::int64_t lot);
+PlanAoql plan_aoql(const exact::SamplingPlan& plan, const exact::Model& model, std::int64_t lot);
 
 enum class RectifyingPicture { aoq, ati, asn };
 

@@ -1,6 +1,6 @@
 #include "plan/risk_points.hpp"
 
-#include "numerics/yield_range.hpp"
+#include "numerics/fixed_effort/yield_range.hpp"
 #include "plan/request_error.hpp"
 #include "plan/value_text.hpp"
 
@@ -52,7 +52,8 @@ RiskPoints read_risk_points(const RiskInput& input) {
 std::optional<double> varnoke_yield(const RiskPoints& risks) {
     if (!risks.yield) return std::nullopt;
     const double y = *risks.yield;
-    if (!(y >= LOWEST_YIELD_FRACTION && y <= HIGHEST_YIELD_FRACTION)) return std::nullopt;
+    if (!(y >= fixed_effort::LOWEST_YIELD_FRACTION && y <= fixed_effort::HIGHEST_YIELD_FRACTION))
+        return std::nullopt;
     return y;
 }
 

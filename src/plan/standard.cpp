@@ -17,8 +17,8 @@ namespace std_ = varnoke::plan::standard;
 // between the two but reinstates normal inspection; the acceptance that
 // keeps reduced inspection is at <= Ac, so the plan evaluated rejects from
 // Ac + 1 on (no earlier stage can then reject later than that).
-SamplingPlan evaluated_plan(const std_::StandardPlan& plan) {
-    SamplingPlan out;
+exact::SamplingPlan evaluated_plan(const std_::StandardPlan& plan) {
+    exact::SamplingPlan out;
     const std::int64_t last_ac = plan.stages.back().ac;
     for (const std_::StandardStage& s : plan.stages)
         out.stages.push_back({s.n, s.ac, std::min<std::int64_t>(s.re, last_ac + 1)});
@@ -39,16 +39,16 @@ std::string printed_criteria(const std_::StandardPlan& plan) {
 
 JudgedStandardPlan judge_plan(const StandardQuery& query, const std_::StandardPlan& plan,
                               std_::Inspection inspection) {
-    JudgedStandardPlan j{plan, inspection, Model{}, std::nullopt, std::nullopt};
+    JudgedStandardPlan j{plan, inspection, exact::Model{}, std::nullopt, std::nullopt};
     // Above 10 the AQLs are nonconformities per 100 units: the Poisson model.
     if (query.aql_column > *std_::aql_column(10)) {
-        j.model.kind = ModelKind::poisson;
+        j.model.kind = exact::ModelKind::poisson;
     } else if (query.finite) {
-        j.model.kind = ModelKind::hypergeometric;
+        j.model.kind = exact::ModelKind::hypergeometric;
         j.model.lot = query.lot;
         if (plan.total_sample_size() > query.lot) return j;
     }
-    const SamplingPlan p = evaluated_plan(plan);
+    const exact::SamplingPlan p = evaluated_plan(plan);
     j.levels = plan_levels(p, j.model, query.yield, query.yield);
     j.pa_at_aql = evaluate(p, j.model, query.aql).point.pa;
     return j;
@@ -162,9 +162,9 @@ std::optional<std::vector<JudgedStandardPlan>> judge_standard(const StandardQuer
 }
 
 std::string standard_plan_notation(const std_::StandardPlan& plan) {
-    const SamplingPlan p = evaluated_plan(plan);
+    const exact::SamplingPlan p = evaluated_plan(plan);
     std::string out;
-    for (const Stage& s : p.stages) {
+    for (const exact::Stage& s : p.stages) {
         if (!out.empty()) out += '+';
         out += std::to_string(s.n) + "/" + std::to_string(s.ac) + "/" + std::to_string(s.re);
     }

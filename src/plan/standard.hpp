@@ -49,7 +49,7 @@ Checked<StandardQuery> check_standard(const StandardInput& input);
 struct JudgedStandardPlan {
     standard::StandardPlan plan;
     standard::Inspection inspection = standard::Inspection::normal;
-    Model model;
+    exact::Model model;
     std::optional<QualityLevels> levels;  // none when every unit is inspected in a finite lot
     std::optional<double> pa_at_aql;
 };

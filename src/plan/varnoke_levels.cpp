@@ -3,8 +3,8 @@
 #include <string_view>
 #include <utility>
 
-#include "numerics/quality_levels.hpp"
-#include "numerics/status.hpp"
+#include "numerics/fixed_effort/quality_levels.hpp"
+#include "numerics/fixed_effort/status.hpp"
 
 namespace varnoke::plan {
 
@@ -12,9 +12,9 @@ namespace {
 
 // One note per distinct message of one level, repeats counted: a level's
 // search can meet the iteration limit at each of its up to 32 evaluations.
-void add_notes(const NumericsStatus& status, const std::string& context, NumericsNotes& notes) {
+void add_notes(const fixed_effort::NumericsStatus& status, const std::string& context, NumericsNotes& notes) {
     std::vector<std::pair<std::string_view, int>> counted;
-    for_each_message(status, [&counted](std::string_view text) {
+    fixed_effort::for_each_message(status, [&counted](std::string_view text) {
         if (!counted.empty() && counted.back().first == text) {
             ++counted.back().second;
         } else {
@@ -35,13 +35,13 @@ QualityLevels varnoke_levels(std::int64_t n, std::int64_t ac, double acceptance_
     const auto ac32 = static_cast<std::int32_t>(ac);
     const std::string name = "n=" + std::to_string(n) + ", ac=" + std::to_string(ac);
     QualityLevels levels;
-    const NumericsResult aql = AQL(n32, ac32, acceptance_yield);
+    const fixed_effort::NumericsResult aql = fixed_effort::AQL(n32, ac32, acceptance_yield);
     levels.aql = aql.value;
     add_notes(aql.status, "AQL of " + name, notes);
-    const NumericsResult iql = IQL(n32, ac32);
+    const fixed_effort::NumericsResult iql = fixed_effort::IQL(n32, ac32);
     levels.iql = iql.value;
     add_notes(iql.status, "IQL of " + name, notes);
-    const NumericsResult uql = UQL(n32, ac32, rejection_yield);
+    const fixed_effort::NumericsResult uql = fixed_effort::UQL(n32, ac32, rejection_yield);
     levels.uql = uql.value;
     add_notes(uql.status, "UQL of " + name, notes);
     return levels;

@@ -11,7 +11,7 @@
 #include "dialogue/answer_reading.hpp"
 #include "support/memory_streams.hpp"
 
-namespace varnoke {
+namespace varnoke::dialogue {
 namespace {
 
 using testing::InputBytes;
@@ -28,8 +28,8 @@ struct BatchAnswers {
     InputBytes input;
     InputBytes console_in{""};
     OutputText console_out;
-    Console console{console_in.stream(), console_out.stream()};
-    AnswerSource answers{console, input.stream()};
+    dialogue::Console console{console_in.stream(), console_out.stream()};
+    dialogue::AnswerSource answers{console, input.stream()};
 };
 
 // ---- the conversions, through read_answer -------------------------------
@@ -71,7 +71,7 @@ TEST(ReadAnswer, IntegerConversion) {
     for (const IntegerCase& c : cases) {
         BatchAnswers source(c.line);
         std::int32_t target = 55;
-        EXPECT_TRUE(read_answer(source.answers, target));
+        EXPECT_TRUE(dialogue::read_answer(source.answers, target));
         EXPECT_EQ(target, c.expected) << "line \"" << c.line << '"';
     }
 }
@@ -106,7 +106,7 @@ TEST(ReadAnswer, RealConversion) {
     for (const RealCase& c : cases) {
         BatchAnswers source(c.line);
         double target = 0.5;
-        EXPECT_TRUE(read_answer(source.answers, target));
+        EXPECT_TRUE(dialogue::read_answer(source.answers, target));
         EXPECT_EQ(target, c.expected) << "line \"" << c.line << '"';
     }
 }
@@ -135,7 +135,7 @@ TEST(ReadAnswer, WordConversion) {
     for (const WordCase& c : cases) {
         BatchAnswers source(c.line);
         char target[13] = "old";
-        EXPECT_TRUE(read_answer(source.answers, std::span<char>(target)));
+        EXPECT_TRUE(dialogue::read_answer(source.answers, std::span<char>(target)));
         EXPECT_STREQ(target, c.expected) << "line \"" << c.line << '"';
     }
 }
@@ -161,7 +161,7 @@ TEST(ReadAnswer, CharacterConversion) {
     for (const CharacterCase& c : cases) {
         BatchAnswers source(c.line);
         char target = 'y';
-        EXPECT_TRUE(read_answer(source.answers, target));
+        EXPECT_TRUE(dialogue::read_answer(source.answers, target));
         EXPECT_EQ(target, c.expected) << "line \"" << c.line << '"';
     }
 }
@@ -184,9 +184,9 @@ TEST(ReadAnswer, LongLinesAreSplitAfter79Characters) {
     for (const SplitCase& c : cases) {
         BatchAnswers source(std::string(c.length, 'x') + "\nnext\n");
         char target = '\0';
-        ASSERT_TRUE(read_answer(source.answers, target));
+        ASSERT_TRUE(dialogue::read_answer(source.answers, target));
         EXPECT_EQ(source.answers.line, c.first_line) << "length " << c.length;
-        ASSERT_TRUE(read_answer(source.answers, target));
+        ASSERT_TRUE(dialogue::read_answer(source.answers, target));
         EXPECT_EQ(source.answers.line, c.second_line) << "length " << c.length;
     }
 }
@@ -197,7 +197,7 @@ TEST(ReadAnswer, AVeryLongLineIsReadIn79CharacterAnswers) {
     std::int32_t target = 0;
     std::size_t answers = 0;
     std::size_t characters = 0;
-    while (read_answer(source.answers, target)) {
+    while (dialogue::read_answer(source.answers, target)) {
         ++answers;
         characters += std::strlen(source.answers.line);
         EXPECT_LE(std::strlen(source.answers.line), 79u);
@@ -210,13 +210,13 @@ TEST(ReadAnswer, AVeryLongLineIsReadIn79CharacterAnswers) {
 TEST(ReadAnswer, ReportsTheEndOfTheStreamAndLeavesTheTarget) {
     BatchAnswers source("3\n4");  // the last line has no line end
     std::int32_t target = 0;
-    ASSERT_TRUE(read_answer(source.answers, target));
+    ASSERT_TRUE(dialogue::read_answer(source.answers, target));
     EXPECT_EQ(target, 3);
-    ASSERT_TRUE(read_answer(source.answers, target));
+    ASSERT_TRUE(dialogue::read_answer(source.answers, target));
     EXPECT_EQ(target, 4);
-    EXPECT_FALSE(read_answer(source.answers, target));
+    EXPECT_FALSE(dialogue::read_answer(source.answers, target));
     EXPECT_EQ(target, 4);
-    EXPECT_FALSE(read_answer(source.answers, target));
+    EXPECT_FALSE(dialogue::read_answer(source.answers, target));
 }
 
 struct ConsoleLineCase {
@@ -241,12 +241,12 @@ TEST(ReadConsoleLine, KeepsTheFirst255CharactersAndDropsTheRest) {
     for (const ConsoleLineCase& c : cases) {
         InputBytes console_in(c.input);
         OutputText console_out;
-        Console console(console_in.stream(), console_out.stream());
-        ASSERT_TRUE(read_console_line(console));
+        dialogue::Console console(console_in.stream(), console_out.stream());
+        ASSERT_TRUE(dialogue::read_console_line(console));
         EXPECT_EQ(std::string(console.line), c.first);
-        const bool more = read_console_line(console);
+        const bool more = dialogue::read_console_line(console);
         EXPECT_EQ(more ? std::string(console.line) : "<end>", c.second);
-        EXPECT_FALSE(read_console_line(console));
+        EXPECT_FALSE(dialogue::read_console_line(console));
     }
 }
 
@@ -289,7 +289,7 @@ TEST(Conversions, AgreeWithStrtolAndStrtodOnAMillionAnswerTexts) {
         const long expected_long = std::strtol(text.c_str(), &end, 10);
         const bool integer_found = end != text.c_str();
         std::int32_t integer = 55;
-        const bool integer_converted = convert_integer(text.c_str(), integer);
+        const bool integer_converted = dialogue::convert_integer(text.c_str(), integer);
         const auto saturated = static_cast<std::int32_t>(expected_long < INT32_LOWEST    ? INT32_LOWEST
                                                          : expected_long > INT32_HIGHEST ? INT32_HIGHEST
                                                                                          : expected_long);
@@ -300,7 +300,7 @@ TEST(Conversions, AgreeWithStrtolAndStrtodOnAMillionAnswerTexts) {
         const double expected_real = std::strtod(text.c_str(), &end);
         const bool real_found = end != text.c_str() && !std::isnan(expected_real);
         double real = 55.0;
-        const bool real_converted = convert_real(text.c_str(), real);
+        const bool real_converted = dialogue::convert_real(text.c_str(), real);
         // Bit for bit: the sign of zero included.
         if (real_converted != real_found ||
             (real_found && std::memcmp(&real, &expected_real, sizeof real) != 0)) {
@@ -326,7 +326,7 @@ TEST(Conversions, DecimalFractionsNextToRoundingTiesAgreeWithStrtod) {
         std::snprintf(text, sizeof text, "%.25Lf", (static_cast<long double>(value) + next_up) / 2);
         const double expected = std::strtod(text, nullptr);
         double real = 0.0;
-        ASSERT_TRUE(convert_real(text, real));
+        ASSERT_TRUE(dialogue::convert_real(text, real));
         if (real != expected && ++differences <= 5) ADD_FAILURE() << text;
     }
     EXPECT_EQ(differences, 0);
@@ -337,16 +337,16 @@ TEST(Conversions, DecimalFractionsNextToRoundingTiesAgreeWithStrtod) {
 TEST(QuestionVisibility, ConsoleReadsFlushTheQuestionFirst) {
     InputBytes console_in("K\n12\n");
     OutputText console_out;
-    Console console(console_in.stream(), console_out.stream());
-    AnswerSource answers(console);
+    dialogue::Console console(console_in.stream(), console_out.stream());
+    dialogue::AnswerSource answers(console);
 
     console.print("first ? ");
-    ASSERT_TRUE(read_console_line(console));
+    ASSERT_TRUE(dialogue::read_console_line(console));
     EXPECT_EQ(console_out.flushed_text(), "first ? ");
 
     console.print("second ? ");
     std::int32_t target = 0;
-    ASSERT_TRUE(read_answer(answers, target));
+    ASSERT_TRUE(dialogue::read_answer(answers, target));
     EXPECT_EQ(console_out.flushed_text(), "first ? second ? ");
 }
 
@@ -354,11 +354,11 @@ TEST(QuestionVisibility, BatchFileReadsDoNotFlush) {
     BatchAnswers source("12\n");
     source.console.print("question ? ");
     std::int32_t target = 0;
-    ASSERT_TRUE(read_answer(source.answers, target));
+    ASSERT_TRUE(dialogue::read_answer(source.answers, target));
     EXPECT_EQ(source.console_out.flushed_text(), "");
     source.console.flush();
     EXPECT_EQ(source.console_out.flushed_text(), "question ? ");
 }
 
 }  // namespace
-}  // namespace varnoke
+}  // namespace varnoke::dialogue

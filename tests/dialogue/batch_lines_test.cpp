@@ -16,7 +16,7 @@
 #include "dialogue/answer_reading.hpp"
 #include "dialogue/batch_lines.hpp"
 
-namespace varnoke {
+namespace varnoke::dialogue {
 namespace {
 
 using namespace std::string_literals;  // NUL bytes inside the files
@@ -45,7 +45,7 @@ std::vector<std::string> lines_by_fgets(const char* name, int skipped) {
     std::vector<std::string> lines;
     for (int i = 0; i < skipped; ++i)
         std::getc(file);
-    char line[ANSWER_LINE_MAX + 1];
+    char line[dialogue::ANSWER_LINE_MAX + 1];
     for (;;) {
         const long start = std::ftell(file);
         if (std::fgets(line, sizeof line, file) == nullptr) break;
@@ -63,7 +63,7 @@ std::vector<std::string> lines_by_blocks(const char* name, int skipped) {
         std::getc(file);
     if (skipped == 0) std::ungetc(std::getc(file), file);
     std::vector<std::string> lines;
-    std::optional<BatchLines> reader = BatchLines::of_regular_file(file);
+    std::optional<dialogue::BatchLines> reader = dialogue::BatchLines::of_regular_file(file);
     EXPECT_TRUE(reader.has_value());
     std::string_view line;
     while (reader && reader->next(line))
@@ -118,19 +118,19 @@ TEST(BatchLines, TakesOnlyRegularFiles) {
     int pipe_ends[2];
     ASSERT_EQ(::pipe(pipe_ends), 0);
     std::FILE* pipe_in = ::fdopen(pipe_ends[0], "r");
-    EXPECT_FALSE(BatchLines::of_regular_file(pipe_in).has_value());
+    EXPECT_FALSE(dialogue::BatchLines::of_regular_file(pipe_in).has_value());
     std::fclose(pipe_in);
     ::close(pipe_ends[1]);
 
     std::FILE* device = std::fopen("/dev/null", "r");
-    EXPECT_FALSE(BatchLines::of_regular_file(device).has_value());
+    EXPECT_FALSE(dialogue::BatchLines::of_regular_file(device).has_value());
     std::fclose(device);
 
     char bytes[] = "12\n";
     std::FILE* memory = ::fmemopen(bytes, 3, "r");
-    EXPECT_FALSE(BatchLines::of_regular_file(memory).has_value());
+    EXPECT_FALSE(dialogue::BatchLines::of_regular_file(memory).has_value());
     std::fclose(memory);
 }
 
 }  // namespace
-}  // namespace varnoke
+}  // namespace varnoke::dialogue

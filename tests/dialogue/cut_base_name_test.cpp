@@ -7,7 +7,7 @@
 
 #include "dialogue/file_names.hpp"
 
-namespace varnoke {
+namespace varnoke::dialogue {
 namespace {
 
 struct CutCase {
@@ -36,27 +36,27 @@ const CutCase CUT_CASES[] = {
 
 TEST(CutBaseName, CutsEachAnswerToItsBaseName) {
     for (const CutCase& c : CUT_CASES) {
-        char name[NAME_BUFFER_SIZE] = {};
+        char name[dialogue::NAME_BUFFER_SIZE] = {};
         std::strcpy(name, c.answer);
-        cut_base_name(name);
+        dialogue::cut_base_name(name);
         EXPECT_STREQ(name, c.base_name) << "answer \"" << c.answer << '"';
     }
 }
 
 TEST(CutBaseName, LeavesRoomForTheExtension) {
-    char name[NAME_BUFFER_SIZE] = {};
+    char name[dialogue::NAME_BUFFER_SIZE] = {};
     std::strcpy(name, "abcdefghijkl");  // a full buffer
-    cut_base_name(name);
+    dialogue::cut_base_name(name);
     std::strcat(name, ".inp");
     EXPECT_STREQ(name, "abcdefgh.inp");
 }
 
 TEST(CutBaseName, StaysInsideABufferWithoutTerminator) {
-    char name[NAME_BUFFER_SIZE];
+    char name[dialogue::NAME_BUFFER_SIZE];
     std::memset(name, 'z', sizeof name);
-    cut_base_name(name);
+    dialogue::cut_base_name(name);
     EXPECT_STREQ(name, "zzzzzzzz");
 }
 
 }  // namespace
-}  // namespace varnoke
+}  // namespace varnoke::dialogue

@@ -7,7 +7,7 @@
 #include "dialogue/program.hpp"
 #include "support/memory_streams.hpp"
 
-namespace varnoke {
+namespace varnoke::dialogue {
 namespace {
 
 using testing::InputBytes;
@@ -30,7 +30,8 @@ TEST(RunProgram, EndOfInputDuringStartUpEndsTheRunWithStatusOne) {
     for (const EndCase& c : cases) {
         InputBytes console_in(c.input);
         OutputText console_out;
-        EXPECT_EQ(run_program(console_in.stream(), console_out.stream()), 1) << "input \"" << c.input << '"';
+        EXPECT_EQ(dialogue::run_program(console_in.stream(), console_out.stream()), 1)
+            << "input \"" << c.input << '"';
         const std::string text = console_out.text();
         EXPECT_TRUE(text.ends_with(std::string(c.last_question) + EXIT_MESSAGE))
             << "input \"" << c.input << '"';
@@ -38,4 +39,4 @@ TEST(RunProgram, EndOfInputDuringStartUpEndsTheRunWithStatusOne) {
 }
 
 }  // namespace
-}  // namespace varnoke
+}  // namespace varnoke::dialogue

@@ -1,7 +1,7 @@
 // The three quality levels of whole plans, as the program prints them
 // ("%7.3lf"), against the reference levels and against exact values where a
 // closed form exists.
-#include "numerics/quality_levels.hpp"
+#include "numerics/fixed_effort/quality_levels.hpp"
 
 #include <cmath>
 #include <cstdio>
@@ -31,15 +31,16 @@ TEST(QualityLevels, PrintedLevelsOfTheReferencePlans) {
     ASSERT_FALSE(plans.empty());
     for (const ReferenceLevels& plan : plans) {
         SCOPED_TRACE("n=" + std::to_string(plan.n) + " ac=" + std::to_string(plan.ac));
-        const varnoke::NumericsResult levels[] = {varnoke::AQL(plan.n, plan.ac, plan.yield_fraction),
-                                                  varnoke::IQL(plan.n, plan.ac),
-                                                  varnoke::UQL(plan.n, plan.ac, plan.yield_fraction)};
+        const varnoke::fixed_effort::NumericsResult levels[] = {
+            varnoke::fixed_effort::AQL(plan.n, plan.ac, plan.yield_fraction),
+            varnoke::fixed_effort::IQL(plan.n, plan.ac),
+            varnoke::fixed_effort::UQL(plan.n, plan.ac, plan.yield_fraction)};
         for (int k = 0; k < 3; ++k) {
             EXPECT_EQ(printed(levels[k].value), plan.printed[static_cast<std::size_t>(k)]) << "level " << k;
             // Never further from exact than the bracket that the bisections leave.
             EXPECT_LE(std::fabs(static_cast<long double>(levels[k].value) -
                                 plan.exact[static_cast<std::size_t>(k)]),
-                      100.0L * varnoke::BETINV_BRACKET_WIDTH)
+                      100.0L * varnoke::fixed_effort::BETINV_BRACKET_WIDTH)
                 << "level " << k;
         }
     }
@@ -56,9 +57,9 @@ TEST(QualityLevels, InverseSideMatchesExactRoot) {
         for (std::int32_t n : sizes) {
             SCOPED_TRACE("n=" + std::to_string(n) + " yield=" + std::to_string(y));
             const double exact_aql = 100.0 * (1.0 - std::pow(y, 1.0 / n));
-            EXPECT_NEAR(varnoke::AQL(n, 0, y).value, exact_aql, 1e-4);
+            EXPECT_NEAR(varnoke::fixed_effort::AQL(n, 0, y).value, exact_aql, 1e-4);
             const double exact_uql = 100.0 * std::pow(y, 1.0 / n);
-            EXPECT_NEAR(varnoke::UQL(n, n - 1, y).value, exact_uql, 1e-4);
+            EXPECT_NEAR(varnoke::fixed_effort::UQL(n, n - 1, y).value, exact_uql, 1e-4);
         }
     }
 }
@@ -68,9 +69,9 @@ TEST(QualityLevels, InverseSideMatchesExactRoot) {
 TEST(QualityLevels, LevelsAreOrdered) {
     for (std::int32_t n = 1; n <= 60; ++n) {
         for (std::int32_t ac = 0; ac < n; ++ac) {
-            const double aql = varnoke::AQL(n, ac, 0.9).value;
-            const double iql = varnoke::IQL(n, ac).value;
-            const double uql = varnoke::UQL(n, ac, 0.9).value;
+            const double aql = varnoke::fixed_effort::AQL(n, ac, 0.9).value;
+            const double iql = varnoke::fixed_effort::IQL(n, ac).value;
+            const double uql = varnoke::fixed_effort::UQL(n, ac, 0.9).value;
             ASSERT_LT(aql, iql) << "n=" << n << " ac=" << ac;
             ASSERT_LT(iql, uql) << "n=" << n << " ac=" << ac;
         }

@@ -43,11 +43,11 @@ bool expected_count(const char* text, std::int32_t& count) {
 void check_conversions(const char* text) {
     std::int32_t count = 12345;
     std::int32_t expected = 12345;
-    FUZZ_CHECK(convert_integer(text, count) == expected_count(text, expected));
+    FUZZ_CHECK(dialogue::convert_integer(text, count) == expected_count(text, expected));
     FUZZ_CHECK(count == expected);
 
     double real = 0.5;
-    if (convert_real(text, real)) {
+    if (dialogue::convert_real(text, real)) {
         FUZZ_CHECK(real == real);  // never a not-a-number
     } else {
         FUZZ_CHECK(real == 0.5);
@@ -58,11 +58,11 @@ void check_conversions(const char* text) {
     while (is_space(*word))
         ++word;
     const std::size_t word_length = std::strcspn(word, " \t\n\v\f\r");
-    for (std::size_t size = 1; size <= NAME_BUFFER_SIZE; ++size) {
-        char buffer[NAME_BUFFER_SIZE + 1];
+    for (std::size_t size = 1; size <= dialogue::NAME_BUFFER_SIZE; ++size) {
+        char buffer[dialogue::NAME_BUFFER_SIZE + 1];
         std::memset(buffer, '#', sizeof buffer);
         buffer[0] = '\0';
-        const bool found = convert_word(text, std::span<char>(buffer, size));
+        const bool found = dialogue::convert_word(text, std::span<char>(buffer, size));
         FUZZ_CHECK(buffer[size] == '#');  // nothing beyond the span
         if (!found) {
             FUZZ_CHECK(word_length == 0 && buffer[0] == '\0');
@@ -75,28 +75,28 @@ void check_conversions(const char* text) {
     }
 
     char reply = 'y';
-    if (convert_character(text, reply)) {
+    if (dialogue::convert_character(text, reply)) {
         FUZZ_CHECK(reply == text[0]);
     } else {
         FUZZ_CHECK(reply == 'y' && text[0] == '\0');
     }
-    FUZZ_CHECK(is_empty_answer(text) == (text[0] == '\0' || text[0] == '\r' || text[0] == '\n'));
+    FUZZ_CHECK(dialogue::is_empty_answer(text) == (text[0] == '\0' || text[0] == '\r' || text[0] == '\n'));
 }
 
 // A name buffer holds whatever an answer left there, not always terminated.
 void check_cut_base_name(const std::uint8_t* data, std::size_t size) {
-    char name[NAME_BUFFER_SIZE];
+    char name[dialogue::NAME_BUFFER_SIZE];
     std::memset(name, 'x', sizeof name);
     std::memcpy(name, data, std::min(size, sizeof name));
     const std::string before(name, sizeof name);
-    cut_base_name(name);
+    dialogue::cut_base_name(name);
     const std::size_t length = std::strlen(name);
-    FUZZ_CHECK(length >= 1 && length <= static_cast<std::size_t>(BASE_NAME_MAX));
+    FUZZ_CHECK(length >= 1 && length <= static_cast<std::size_t>(dialogue::BASE_NAME_MAX));
     FUZZ_CHECK(std::strpbrk(name, ". ") == nullptr);
-    const bool is_default = std::strcmp(name, DEFAULT_BASE_NAME) == 0;
+    const bool is_default = std::strcmp(name, dialogue::DEFAULT_BASE_NAME) == 0;
     FUZZ_CHECK(is_default || before.compare(0, length, name) == 0);
     // Room for the extension and the terminator is always left.
-    std::strcat(name, REPORT_EXTENSION);
+    std::strcat(name, dialogue::REPORT_EXTENSION);
 }
 
 std::FILE* open_bytes(const std::string& bytes) {
@@ -110,9 +110,9 @@ void check_line_reading(const std::string& bytes) {
 
     // Console lines: at most 255 characters kept, one line per read.
     {
-        Console console(open_bytes(bytes), sink);
+        dialogue::Console console(open_bytes(bytes), sink);
         std::size_t lines = 0;
-        while (read_console_line(console)) {
+        while (dialogue::read_console_line(console)) {
             FUZZ_CHECK(std::strlen(console.line) < sizeof console.line);
             FUZZ_CHECK(std::strchr(console.line, '\n') == nullptr);
             FUZZ_CHECK(++lines <= bytes.size());
@@ -123,30 +123,30 @@ void check_line_reading(const std::string& bytes) {
     // Answer lines with the four conversions in the order of a plan: at most
     // 79 characters each, and every read takes at least one byte.
     {
-        Console console(open_bytes(bytes), sink);
-        AnswerSource answers(console);
+        dialogue::Console console(open_bytes(bytes), sink);
+        dialogue::AnswerSource answers(console);
         std::size_t reads = 0;
         std::int32_t n = 0;
         double yield_fraction = 0.0;
         char reply = '\0';
-        char word[NAME_BUFFER_SIZE] = {};
+        char word[dialogue::NAME_BUFFER_SIZE] = {};
         for (bool more = true; more; ++reads) {
             FUZZ_CHECK(reads <= bytes.size());
             switch (reads % 4) {
                 case 0:
-                    more = read_answer(answers, n);
+                    more = dialogue::read_answer(answers, n);
                     break;
                 case 1:
-                    more = read_answer(answers, yield_fraction);
+                    more = dialogue::read_answer(answers, yield_fraction);
                     break;
                 case 2:
-                    more = read_answer(answers, std::span<char>(word));
+                    more = dialogue::read_answer(answers, std::span<char>(word));
                     break;
                 default:
-                    more = read_answer(answers, reply);
+                    more = dialogue::read_answer(answers, reply);
                     break;
             }
-            FUZZ_CHECK(std::strlen(answers.line) <= static_cast<std::size_t>(ANSWER_LINE_MAX));
+            FUZZ_CHECK(std::strlen(answers.line) <= static_cast<std::size_t>(dialogue::ANSWER_LINE_MAX));
             FUZZ_CHECK(std::strlen(word) < sizeof word);
         }
         FUZZ_CHECK(yield_fraction == yield_fraction);

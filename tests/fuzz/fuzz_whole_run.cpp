@@ -93,7 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::size_t output_size = 0;
     std::FILE* console_out = open_memstream(&output, &output_size);
     FUZZ_CHECK(console_in != nullptr && console_out != nullptr);
-    const int status = varnoke::run_program(console_in, console_out);
+    const int status = varnoke::dialogue::run_program(console_in, console_out);
     std::fclose(console_in);
     std::fclose(console_out);
     const std::string text(output, output_size);

@@ -7,10 +7,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "numerics/betai.hpp"
+#include "numerics/fixed_effort/betai.hpp"
 #include "textbook_betai.hpp"
 
-namespace varnoke {
+namespace varnoke::fixed_effort {
 namespace {
 
 using testing::textbook_betai;
@@ -30,7 +30,7 @@ std::vector<double> probe_points(double a, double b) {
 
 // Counts what the textbook evaluations would have shown, for comparison
 // with the evaluator's status.
-void count(NumericsStatus& status, const testing::TextbookBetai& r) {
+void count(fixed_effort::NumericsStatus& status, const testing::TextbookBetai& r) {
     if (r.bad_x) ++status.bad_x_arguments;
     if (r.iteration_limit) ++status.iteration_limit_hits;
 }
@@ -39,8 +39,8 @@ TEST(BetaiMatchesTextbook, EveryPointBitForBitWithTheSameMessages) {
     const double shapes[] = {0.5, 1.0, 2.0, 3.0, 4.0, 7.0, 11.0, 49.0, 50.0, 101.0, 990.0, 2000.0, 1e4};
     for (const double a : shapes) {
         for (const double b : shapes) {
-            BetaiEvaluator evaluator(a, b);
-            NumericsStatus expected_status;
+            fixed_effort::BetaiEvaluator evaluator(a, b);
+            fixed_effort::NumericsStatus expected_status;
             for (const double x : probe_points(a, b)) {
                 const testing::TextbookBetai expected = textbook_betai(a, b, x);
                 count(expected_status, expected);
@@ -57,8 +57,8 @@ TEST(BetaiMatchesTextbook, EveryPointBitForBitWithTheSameMessages) {
 }
 
 TEST(BetaiMatchesTextbook, AtTheIterationLimitAndAfterIt) {
-    BetaiEvaluator evaluator(50000.0, 50000.0);
-    NumericsStatus expected_status;
+    fixed_effort::BetaiEvaluator evaluator(50000.0, 50000.0);
+    fixed_effort::NumericsStatus expected_status;
     // At 0.4999 the fraction runs to its iteration limit, filling the whole
     // coefficient table; the points after it reuse the table.
     for (const double x : {0.4999, -0.1, 0.3, 0.50001, 0.4999}) {
@@ -88,4 +88,4 @@ TEST(BetaiMatchesTextbook, ContinuedFractionWithItsIterationCount) {
 }
 
 }  // namespace
-}  // namespace varnoke
+}  // namespace varnoke::fixed_effort

@@ -1,4 +1,4 @@
-#include "numerics/betai.hpp"
+#include "numerics/fixed_effort/betai.hpp"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace varnoke {
+namespace varnoke::fixed_effort {
 namespace {
 
 struct BetaiCase {
@@ -28,7 +28,7 @@ const BetaiCase kBetaiCases[] = {
 
 TEST(Betai, MatchesClosedFormValues) {
     for (const auto& c : kBetaiCases) {
-        const NumericsResult r = BETAI(c.a, c.b, c.x);
+        const NumericsResult r = fixed_effort::BETAI(c.a, c.b, c.x);
         EXPECT_NEAR(r.value, c.expected, c.tolerance) << "a = " << c.a << ", b = " << c.b << ", x = " << c.x;
         EXPECT_TRUE(r.status.quiet());
     }
@@ -37,15 +37,15 @@ TEST(Betai, MatchesClosedFormValues) {
 TEST(Betai, UniformCaseCarriesTheLogGammaError) {
     // LOGGAM(1) and LOGGAM(2) are not exactly 0, so neither is the front factor's
     // beta function exactly 1.
-    EXPECT_NE(BETAI(1.0, 1.0, 0.3).value, 0.3);
+    EXPECT_NE(fixed_effort::BETAI(1.0, 1.0, 0.3).value, 0.3);
 }
 
 TEST(Betai, IsExactlyZeroAndOneAtTheEndsAndQuiet) {
     const double shapes[] = {1.0, 2.0, 7.0, 49.0, 990.0, 50000.0};
     for (const double a : shapes) {
         for (const double b : shapes) {
-            const NumericsResult at_zero = BETAI(a, b, 0.0);
-            const NumericsResult at_one = BETAI(a, b, 1.0);
+            const NumericsResult at_zero = fixed_effort::BETAI(a, b, 0.0);
+            const NumericsResult at_one = fixed_effort::BETAI(a, b, 1.0);
             EXPECT_EQ(at_zero.value, 0.0) << "a = " << a << ", b = " << b;
             EXPECT_EQ(at_one.value, 1.0) << "a = " << a << ", b = " << b;
             EXPECT_TRUE(at_zero.status.quiet() && at_one.status.quiet());
@@ -57,25 +57,26 @@ TEST(Betai, XOutsideTheUnitIntervalCountsOneBadXAndGivesZero) {
     const double bad_x[] = {-0.1, 1.5, std::nextafter(0.0, -1.0), std::nextafter(1.0, 2.0),
                             std::numeric_limits<double>::quiet_NaN()};
     for (const double x : bad_x) {
-        const NumericsResult r = BETAI(3.0, 4.0, x);
+        const NumericsResult r = fixed_effort::BETAI(3.0, 4.0, x);
         EXPECT_EQ(r.value, 0.0) << "x = " << x;
-        EXPECT_EQ(r.status, (NumericsStatus{0, 1})) << "x = " << x;
+        EXPECT_EQ(r.status, (fixed_effort::NumericsStatus{0, 1})) << "x = " << x;
     }
 }
 
 TEST(Betai, EvaluatorAddsUpTheMessagesOfItsEvaluations) {
-    BetaiEvaluator cdf(50000.0, 50000.0);
+    fixed_effort::BetaiEvaluator cdf(50000.0, 50000.0);
     cdf(1.5);
     cdf(0.4999);
     cdf(0.3);
     cdf(-1.0);
     cdf(0.4999);
-    EXPECT_EQ(cdf.status(), (NumericsStatus{2, 2}));
+    EXPECT_EQ(cdf.status(), (fixed_effort::NumericsStatus{2, 2}));
 }
 
 TEST(Betai, MessagesAreListedBadXFirstWithTheirTexts) {
     std::vector<std::string> shown;
-    for_each_message(NumericsStatus{2, 1}, [&](const char* text) { shown.emplace_back(text); });
+    fixed_effort::for_each_message(fixed_effort::NumericsStatus{2, 1},
+                                   [&](const char* text) { shown.emplace_back(text); });
     const std::vector<std::string> expected = {"Bad x in routine BETAI",
                                                "a or b too big, or ITMAX too small in BETACF.",
                                                "a or b too big, or ITMAX too small in BETACF."};
@@ -86,8 +87,8 @@ TEST(Betai, BranchesDisagreeSlightlyAtTheSwitchPoint) {
     // For a = b = 1000 the switch point is 0.5: below it the fraction is taken
     // directly, at it through the complement, each good to the fraction's
     // tolerance, so the value steps down across the switch point.
-    const double below = BETAI(1000.0, 1000.0, std::nextafter(0.5, 0.0)).value;
-    const double at = BETAI(1000.0, 1000.0, 0.5).value;
+    const double below = fixed_effort::BETAI(1000.0, 1000.0, std::nextafter(0.5, 0.0)).value;
+    const double at = fixed_effort::BETAI(1000.0, 1000.0, 0.5).value;
     EXPECT_NEAR(below, 0.50000004, 5e-9);
     EXPECT_NEAR(at, 0.49999996, 5e-9);
     EXPECT_GT(below, at);
@@ -102,11 +103,12 @@ TEST(Betai, WithinItsAbsoluteAndRelativeBoundsOverWholeShapes) {
                 const double x = k / 100.0;
                 const long double exact = boost::math::ibeta(
                     static_cast<long double>(a), static_cast<long double>(b), static_cast<long double>(x));
-                const double value = BETAI(a, b, x).value;
+                const double value = fixed_effort::BETAI(a, b, x).value;
                 const long double error = std::fabs(static_cast<long double>(value) - exact);
-                ASSERT_LE(error, CF_TOL) << "a = " << a << ", b = " << b << ", x = " << x;
+                ASSERT_LE(error, fixed_effort::CF_TOL) << "a = " << a << ", b = " << b << ", x = " << x;
                 if (exact > std::numeric_limits<double>::min()) {
-                    ASSERT_LE(error / exact, 2.0 * CF_TOL) << "a = " << a << ", b = " << b << ", x = " << x;
+                    ASSERT_LE(error / exact, 2.0 * fixed_effort::CF_TOL)
+                        << "a = " << a << ", b = " << b << ", x = " << x;
                 }
             }
         }
@@ -125,7 +127,7 @@ struct IterationCase {
 // beyond the limit.
 const IterationCase kIterationCases[] = {
     {10000.0, 10000.0, 0.4999, 68, true},
-    {50000.0, 50000.0, 0.4999, ITMAX, false},
+    {50000.0, 50000.0, 0.4999, fixed_effort::ITMAX, false},
 };
 
 TEST(Betacf, IterationCountsAndLimit) {
@@ -149,16 +151,16 @@ TEST(Betacf, IsExactlyOneAfterOneIterationAtZero) {
 }
 
 TEST(Betai, IterationLimitCountsOnceAndKeepsTheLastApproximation) {
-    const NumericsResult slow = BETAI(10000.0, 10000.0, 0.4999);
+    const NumericsResult slow = fixed_effort::BETAI(10000.0, 10000.0, 0.4999);
     EXPECT_TRUE(slow.status.quiet());
     EXPECT_NEAR(slow.value, boost::math::ibeta(10000.0, 10000.0, 0.4999), 1e-6);
 
     // After 100 iterations the fraction is not converged but already close:
     // the value of the last iteration is used, not a sentinel.
-    const NumericsResult limit = BETAI(50000.0, 50000.0, 0.4999);
-    EXPECT_EQ(limit.status, (NumericsStatus{1, 0}));
+    const NumericsResult limit = fixed_effort::BETAI(50000.0, 50000.0, 0.4999);
+    EXPECT_EQ(limit.status, (fixed_effort::NumericsStatus{1, 0}));
     EXPECT_NEAR(limit.value, boost::math::ibeta(50000.0, 50000.0, 0.4999), 1e-5);
 }
 
 }  // namespace
-}  // namespace varnoke
+}  // namespace varnoke::fixed_effort

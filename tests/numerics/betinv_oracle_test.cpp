@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "numerics/betai.hpp"
-#include "numerics/betinv.hpp"
+#include "numerics/fixed_effort/betai.hpp"
+#include "numerics/fixed_effort/betinv.hpp"
 
-namespace varnoke {
+namespace varnoke::fixed_effort {
 namespace {
 
 // The root x of I_x(a, b) = p. Boost 1.74 throws for a = b with p = 0.5,
@@ -33,7 +33,7 @@ struct CheckedBetai {
         ++evaluations;
         lowest = std::fmin(lowest, x);
         highest = std::fmax(highest, x);
-        return BETAI(a, b, x).value;
+        return fixed_effort::BETAI(a, b, x).value;
     }
 };
 
@@ -42,7 +42,7 @@ protected:
     // Inverts at (p, a, b) and checks the result, the points and the effort.
     void check(double p, double a, double b, long double tolerance) {
         CheckedBetai cdf{a, b};
-        const double x = BETINV(p, a, b, cdf);
+        const double x = fixed_effort::BETINV(p, a, b, cdf);
         const long double root = exact_root(p, a, b);
         ASSERT_GE(x, 0.0) << "p = " << p << ", a = " << a << ", b = " << b;
         ASSERT_LE(x, 1.0) << "p = " << p << ", a = " << a << ", b = " << b;
@@ -73,7 +73,7 @@ TEST_P(BetinvOracle, WithinTheBisectionBracketForLargeShapes) {
     for (const double s : {1000.0, 2001.0, 5000.0, 10001.0, 20000.0, 50001.0, 100001.0}) {
         for (const double a : {2.0, 3.0, 10.0, std::floor(s * 0.01), std::floor(s * 0.5),
                                std::floor(s * 0.99), s - 10.0, s - 2.0, s - 1.0}) {
-            check(p, a, s - a, BETINV_BRACKET_WIDTH);
+            check(p, a, s - a, fixed_effort::BETINV_BRACKET_WIDTH);
             if (HasFatalFailure()) return;
         }
     }
@@ -85,4 +85,4 @@ INSTANTIATE_TEST_SUITE_P(PlanProbabilities, BetinvOracle, ::testing::Values(0.5,
                          });
 
 }  // namespace
-}  // namespace varnoke
+}  // namespace varnoke::fixed_effort

@@ -1,4 +1,4 @@
-#include "numerics/betinv.hpp"
+#include "numerics/fixed_effort/betinv.hpp"
 
 #include <gtest/gtest.h>
 
@@ -8,11 +8,11 @@
 #include <limits>
 #include <vector>
 
-#include "numerics/betai.hpp"
-#include "numerics/normq.hpp"
+#include "numerics/fixed_effort/betai.hpp"
+#include "numerics/fixed_effort/normq.hpp"
 #include "textbook_betai.hpp"
 
-namespace varnoke {
+namespace varnoke::fixed_effort {
 namespace {
 
 // BETAI for one (a, b), recording every point at which it is evaluated.
@@ -22,7 +22,7 @@ struct RecordingBetai {
     std::vector<double> points{};
     double operator()(double x) {
         points.push_back(x);
-        return BETAI(a, b, x).value;
+        return fixed_effort::BETAI(a, b, x).value;
     }
 };
 
@@ -30,7 +30,7 @@ struct RecordingBetai {
 // distribution: its p-quantile, from the mean and the standard deviation.
 double normal_start(double p, double a, double b) {
     const double s = a + b;
-    return NORMQ(p) * std::sqrt(a * b / ((s + 1.0) * s * s)) + a / s;
+    return fixed_effort::NORMQ(p) * std::sqrt(a * b / ((s + 1.0) * s * s)) + a / s;
 }
 
 // Normal: from the normal approximation. FromOne: p above the high threshold,
@@ -62,16 +62,16 @@ TEST(Betinv, MatchesReferenceValuesAlongTheirPaths) {
     for (const auto& c : kBetinvCases) {
         SCOPED_TRACE(::testing::Message() << "p = " << c.p << ", a = " << c.a << ", b = " << c.b);
         RecordingBetai cdf{c.a, c.b};
-        EXPECT_NEAR(BETINV(c.p, c.a, c.b, cdf), c.expected, 5e-7);
+        EXPECT_NEAR(fixed_effort::BETINV(c.p, c.a, c.b, cdf), c.expected, 5e-7);
         ASSERT_FALSE(cdf.points.empty());
         EXPECT_LE(cdf.points.size(), 32u);
         if (c.start == Start::Normal) {
             EXPECT_EQ(cdf.points.front(), normal_start(c.p, c.a, c.b));
         } else {
-            EXPECT_EQ(cdf.points.front(), 1.0 - BETINV_STEP);
+            EXPECT_EQ(cdf.points.front(), 1.0 - fixed_effort::BETINV_STEP);
         }
         if (c.start == Start::NormalAboveOne) {
-            EXPECT_LE(c.p, BETINV_HIGH_P);
+            EXPECT_LE(c.p, fixed_effort::BETINV_HIGH_P);
             EXPECT_GT(normal_start(c.p, c.a, c.b), 1.0);
         }
         if (c.evaluations != 0) {
@@ -84,15 +84,15 @@ TEST(Betinv, SearchStepsOneSubtractionAtATime) {
     // p = 0.99 starts from the bound 1; the points come down by 0.05 until one
     // falls below p, then 6 bisections and 6 false-position steps follow.
     RecordingBetai cdf{4, 7};
-    BETINV(0.99, 4, 7, cdf);
+    fixed_effort::BETINV(0.99, 4, 7, cdf);
     ASSERT_EQ(cdf.points.size(), 18u);
     double x = 1.0;
     for (std::size_t k = 0; k < 6; ++k) {
         x = x - 0.05;
         EXPECT_EQ(cdf.points[k], x) << "search point " << k;
     }
-    EXPECT_LT(BETAI(4, 7, cdf.points[5]).value, 0.99);
-    EXPECT_GT(BETAI(4, 7, cdf.points[4]).value, 0.99);
+    EXPECT_LT(fixed_effort::BETAI(4, 7, cdf.points[5]).value, 0.99);
+    EXPECT_GT(fixed_effort::BETAI(4, 7, cdf.points[4]).value, 0.99);
     // The first midpoint halves the bracket [0.70, 0.75].
     EXPECT_EQ(cdf.points[6], (cdf.points[4] + cdf.points[5]) * 0.5);
 }
@@ -119,7 +119,7 @@ TEST(Betinv, ProbabilitiesZeroAndOneEndAtTheFirstExactPoint) {
     for (const auto& c : kExactEndCases) {
         SCOPED_TRACE(::testing::Message() << "p = " << c.p << ", a = " << c.a << ", b = " << c.b);
         RecordingBetai cdf{c.a, c.b};
-        EXPECT_EQ(BETINV(c.p, c.a, c.b, cdf), c.expected);
+        EXPECT_EQ(fixed_effort::BETINV(c.p, c.a, c.b, cdf), c.expected);
         EXPECT_EQ(cdf.points.size(), c.evaluations);
     }
 }
@@ -128,20 +128,20 @@ TEST(Betinv, StartValueEqualToPBecomesTheLowerEnd) {
     // With p = 0.5 and a = b the start is the mean 0.5, where this cdf is
     // exactly p: the search still goes on, upwards.
     std::vector<double> points;
-    const double x = BETINV(0.5, 2, 2, [&](double t) {
+    const double x = fixed_effort::BETINV(0.5, 2, 2, [&](double t) {
         points.push_back(t);
         return t;
     });
     ASSERT_GE(points.size(), 2u);
     EXPECT_EQ(points[0], 0.5);
-    EXPECT_EQ(points[1], 0.5 + BETINV_STEP);
+    EXPECT_EQ(points[1], 0.5 + fixed_effort::BETINV_STEP);
     EXPECT_NEAR(x, 0.5, 1e-15);
 }
 
 TEST(Betinv, UniformShapeReturnsPWithoutEvaluating) {
     for (const double p : {0.0, 0.01, 0.3, 0.5, 0.95, 0.99, 1.0}) {
         RecordingBetai cdf{1, 1};
-        EXPECT_EQ(BETINV(p, 1, 1, cdf), p);
+        EXPECT_EQ(fixed_effort::BETINV(p, 1, 1, cdf), p);
         EXPECT_TRUE(cdf.points.empty()) << "p = " << p;
     }
 }
@@ -149,7 +149,7 @@ TEST(Betinv, UniformShapeReturnsPWithoutEvaluating) {
 TEST(Betinv, MedianStartsAtTheMean) {
     for (const auto& [a, b] : {std::pair{49.0, 2.0}, {2.0, 49.0}, {5.0, 5.0}, {990.0, 11.0}}) {
         RecordingBetai cdf{a, b};
-        BETINV(0.5, a, b, cdf);
+        fixed_effort::BETINV(0.5, a, b, cdf);
         ASSERT_FALSE(cdf.points.empty());
         EXPECT_EQ(cdf.points.front(), a / (a + b)) << "a = " << a << ", b = " << b;
     }
@@ -175,7 +175,7 @@ const StartCase kStartCases[] = {
 TEST(Betinv, StartDependsOnThresholdsAndClamps) {
     for (const auto& c : kStartCases) {
         RecordingBetai cdf{c.a, c.b};
-        BETINV(c.p, c.a, c.b, cdf);
+        fixed_effort::BETINV(c.p, c.a, c.b, cdf);
         ASSERT_FALSE(cdf.points.empty());
         EXPECT_EQ(cdf.points.front(), c.first_point) << "p = " << c.p << ", a = " << c.a;
     }
@@ -203,39 +203,39 @@ const OutOfDomainCase kOutOfDomainCases[] = {
 TEST(Betinv, OutsideItsDomainReturnsNaNWithoutEvaluating) {
     for (const auto& c : kOutOfDomainCases) {
         RecordingBetai cdf{c.a, c.b};
-        EXPECT_TRUE(std::isnan(BETINV(c.p, c.a, c.b, cdf))) << "p = " << c.p << ", a = " << c.a;
+        EXPECT_TRUE(std::isnan(fixed_effort::BETINV(c.p, c.a, c.b, cdf))) << "p = " << c.p << ", a = " << c.a;
         EXPECT_TRUE(cdf.points.empty()) << "p = " << c.p << ", a = " << c.a;
-        const NumericsResult program = BETINV(c.p, c.a, c.b);
+        const NumericsResult program = fixed_effort::BETINV(c.p, c.a, c.b);
         EXPECT_TRUE(std::isnan(program.value));
         EXPECT_TRUE(program.status.quiet());
     }
 }
 
 TEST(Betinv, ReturnsTheMessagesOfAllItsEvaluations) {
-    EXPECT_TRUE(BETINV(0.95, 990, 11).status.quiet());
+    EXPECT_TRUE(fixed_effort::BETINV(0.95, 990, 11).status.quiet());
 
     // Near the median of a huge, balanced shape the fraction hits its limit at
     // every point close enough to the median; the count is that of the
     // textbook evaluations along the same path.
     int expected_hits = 0;
-    BETINV(0.5, 50000, 50000, [&](double x) {
+    fixed_effort::BETINV(0.5, 50000, 50000, [&](double x) {
         const testing::TextbookBetai r = testing::textbook_betai(50000, 50000, x);
         if (r.iteration_limit) ++expected_hits;
         return r.value;
     });
-    const NumericsResult loud = BETINV(0.5, 50000, 50000);
+    const NumericsResult loud = fixed_effort::BETINV(0.5, 50000, 50000);
     EXPECT_GT(expected_hits, 0);
-    EXPECT_EQ(loud.status, (NumericsStatus{expected_hits, 0}));
-    EXPECT_NEAR(loud.value, 0.5, BETINV_BRACKET_WIDTH);
+    EXPECT_EQ(loud.status, (fixed_effort::NumericsStatus{expected_hits, 0}));
+    EXPECT_NEAR(loud.value, 0.5, fixed_effort::BETINV_BRACKET_WIDTH);
 }
 
 TEST(Betinv, ProgramInverseEqualsInversionOfTheTextbookBetaiBitForBit) {
     for (const double p : {0.0, 0.01, 0.05, 0.5, 0.75, 0.9, 0.95, 0.99, 1.0}) {
         for (int a = 2; a <= 120; a += 3) {
             for (int b = 1; b <= 120; b += 4) {
-                const double via_textbook =
-                    BETINV(p, a, b, [&](double x) { return testing::textbook_betai(a, b, x).value; });
-                ASSERT_EQ(std::bit_cast<std::uint64_t>(BETINV(p, a, b).value),
+                const double via_textbook = fixed_effort::BETINV(
+                    p, a, b, [&](double x) { return testing::textbook_betai(a, b, x).value; });
+                ASSERT_EQ(std::bit_cast<std::uint64_t>(fixed_effort::BETINV(p, a, b).value),
                           std::bit_cast<std::uint64_t>(via_textbook))
                     << "p = " << p << ", a = " << a << ", b = " << b;
             }
@@ -244,4 +244,4 @@ TEST(Betinv, ProgramInverseEqualsInversionOfTheTextbookBetaiBitForBit) {
 }
 
 }  // namespace
-}  // namespace varnoke
+}  // namespace varnoke::fixed_effort

@@ -3,7 +3,7 @@
 // tables of Dodge and Romig, where each tabled plan is either found again or
 // beaten: the plan found meets the requirement exactly and inspects less at
 // the process average than the tabled one, whenever the tabled one meets it.
-#include "numerics/least_ati_design.hpp"
+#include "numerics/exact/attributes/search/least_ati_design.hpp"
 
 #include <gtest/gtest.h>
 
@@ -12,10 +12,10 @@
 #include <functional>
 #include <string>
 
-#include "numerics/operating_characteristic.hpp"
-#include "numerics/rectifying_sampling.hpp"
+#include "numerics/exact/attributes/operating_characteristic.hpp"
+#include "numerics/exact/attributes/rectifying_sampling.hpp"
 
-namespace varnoke {
+namespace varnoke::exact {
 namespace {
 
 SamplingPlan single(std::int64_t n, std::int64_t ac) {
@@ -27,12 +27,13 @@ OperatingPoint oc(const SamplingPlan& plan, ModelKind kind, std::int64_t lot, do
                                              : operating_point(plan, kind, q);
 }
 
-double ati(const SamplingPlan& plan, const InspectionDesignRequest& r) {
-    return average_total_inspection(plan, oc(plan, r.kind, r.lot, r.process_average), r.lot);
+double ati(const SamplingPlan& plan, const exact::InspectionDesignRequest& r) {
+    return exact::average_total_inspection(plan, oc(plan, r.kind, r.lot, r.process_average), r.lot);
 }
 
 // Every plan of the searched shapes that fits the lot.
-void every_plan(const InspectionDesignRequest& r, const std::function<void(const SamplingPlan&)>& visit) {
+void every_plan(const exact::InspectionDesignRequest& r,
+                const std::function<void(const SamplingPlan&)>& visit) {
     if (r.stages == 1) {
         for (std::int64_t n = 1; n <= r.lot; ++n)
             for (std::int64_t c = 0; c < n; ++c)
@@ -42,7 +43,7 @@ void every_plan(const InspectionDesignRequest& r, const std::function<void(const
     for (std::int64_t n1 = 1; 3 * n1 <= r.lot; ++n1)
         for (std::int64_t c2 = 1; c2 < 3 * n1; ++c2)
             for (std::int64_t c1 = 0; c1 < c2 && c1 < n1; ++c1)
-                visit(classic_double_plan(n1, c1, c2));
+                visit(exact::classic_double_plan(n1, c1, c2));
 }
 
 std::string describe(const SamplingPlan& plan) {
@@ -54,7 +55,7 @@ std::string describe(const SamplingPlan& plan) {
 }
 
 // The least ATI over every plan that `meets` the requirement.
-double least_ati_by_exhaustion(const InspectionDesignRequest& r,
+double least_ati_by_exhaustion(const exact::InspectionDesignRequest& r,
                                const std::function<bool(const SamplingPlan&)>& meets) {
     double least = INFINITY;
     every_plan(r, [&](const SamplingPlan& plan) {
@@ -71,10 +72,10 @@ TEST(LeastInspection, LtpdEqualsExhaustiveSearch) {
             for (const std::int64_t lot : {std::int64_t{25}, std::int64_t{60}}) {
                 for (const double average : {0.0, 0.01, 0.05}) {
                     for (const double ltpd : {0.1, 0.2}) {
-                        const InspectionDesignRequest r{kind, lot, average, stages};
+                        const exact::InspectionDesignRequest r{kind, lot, average, stages};
                         SCOPED_TRACE(testing::Message() << stages << " stages, model " << int(kind) << ", N "
                                                         << lot << ", p " << average << ", LTPD " << ltpd);
-                        const InspectionDesign d = least_inspection_for_ltpd(r, ltpd, 0.10);
+                        const InspectionDesign d = exact::least_inspection_for_ltpd(r, ltpd, 0.10);
                         const auto meets = [&](const SamplingPlan& plan) {
                             return oc(plan, kind, lot, ltpd).pa <= 0.10;
                         };
@@ -113,12 +114,12 @@ TEST(LeastInspection, AoqlEqualsExhaustiveSearch) {
         {2, ModelKind::hypergeometric, 24, 0.0, 0.03},
     };
     for (const auto& c : cases) {
-        const InspectionDesignRequest r{c.kind, c.lot, c.average, c.stages};
+        const exact::InspectionDesignRequest r{c.kind, c.lot, c.average, c.stages};
         SCOPED_TRACE(testing::Message() << c.stages << " stages, model " << int(c.kind) << ", N " << c.lot
                                         << ", p " << c.average << ", AOQL " << c.limit);
-        const InspectionDesign d = least_inspection_for_aoql(r, c.limit);
+        const InspectionDesign d = exact::least_inspection_for_aoql(r, c.limit);
         const auto meets = [&](const SamplingPlan& plan) {
-            return average_outgoing_quality_limit(plan, c.kind, c.lot).aoql <= c.limit;
+            return exact::average_outgoing_quality_limit(plan, c.kind, c.lot).aoql <= c.limit;
         };
         const double least = least_ati_by_exhaustion(r, meets);
         if (std::isinf(least)) {  // no double plan inspects enough of a small lot
@@ -133,9 +134,9 @@ TEST(LeastInspection, AoqlEqualsExhaustiveSearch) {
 }
 
 TEST(LeastInspection, RefusesImpossibleRequests) {
-    const InspectionDesignRequest ok{ModelKind::binomial, 1000, 0.01, 1};
+    const exact::InspectionDesignRequest ok{ModelKind::binomial, 1000, 0.01, 1};
     const struct {
-        InspectionDesignRequest request;
+        exact::InspectionDesignRequest request;
         double ltpd, beta;
         InspectionDesignStatus status;
     } cases[] = {
@@ -158,16 +159,16 @@ TEST(LeastInspection, RefusesImpossibleRequests) {
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "N " << c.request.lot << ", p " << c.request.process_average
                                         << ", LTPD " << c.ltpd << ", beta " << c.beta);
-        const InspectionDesign d = least_inspection_for_ltpd(c.request, c.ltpd, c.beta);
+        const InspectionDesign d = exact::least_inspection_for_ltpd(c.request, c.ltpd, c.beta);
         EXPECT_EQ(d.status, c.status) << d.problem;
         if (c.status != InspectionDesignStatus::found) {
             EXPECT_STRNE(d.problem, "");
         }
     }
-    EXPECT_EQ(least_inspection_for_aoql(ok, 0.0).status, InspectionDesignStatus::bad_request);
-    EXPECT_EQ(least_inspection_for_aoql(ok, 1.0).status, InspectionDesignStatus::bad_request);
+    EXPECT_EQ(exact::least_inspection_for_aoql(ok, 0.0).status, InspectionDesignStatus::bad_request);
+    EXPECT_EQ(exact::least_inspection_for_aoql(ok, 1.0).status, InspectionDesignStatus::bad_request);
     // Any AOQL is met by inspecting the whole lot.
-    const InspectionDesign whole = least_inspection_for_aoql({ModelKind::binomial, 10, 0.5, 1}, 1e-6);
+    const InspectionDesign whole = exact::least_inspection_for_aoql({ModelKind::binomial, 10, 0.5, 1}, 1e-6);
     ASSERT_EQ(whole.status, InspectionDesignStatus::found);
     EXPECT_EQ(whole.aoql.aoql, 0.0);
     EXPECT_DOUBLE_EQ(whole.ati, 10.0);
@@ -273,17 +274,19 @@ const TabledPlan ltpd_1_percent[] = {
 // model is used.
 void compare_with_table(const TabledPlan& t, bool aoql_table) {
     const double average = t.average_percent / 100.0;
-    InspectionDesignRequest r{ModelKind::binomial, t.lot, average, 1};
-    if (!aoql_table && least_inspection_for_ltpd(r, 0.01, 0.10).status == InspectionDesignStatus::no_plan)
+    exact::InspectionDesignRequest r{ModelKind::binomial, t.lot, average, 1};
+    if (!aoql_table &&
+        exact::least_inspection_for_ltpd(r, 0.01, 0.10).status == InspectionDesignStatus::no_plan)
         r.kind = ModelKind::hypergeometric;
     SCOPED_TRACE(testing::Message() << "N " << t.lot << ", p " << t.average_percent << " %, tabled " << t.n
                                     << "/" << t.c);
-    const InspectionDesign d =
-        aoql_table ? least_inspection_for_aoql(r, 0.03) : least_inspection_for_ltpd(r, 0.01, 0.10);
+    const InspectionDesign d = aoql_table ? exact::least_inspection_for_aoql(r, 0.03)
+                                          : exact::least_inspection_for_ltpd(r, 0.01, 0.10);
     ASSERT_EQ(d.status, InspectionDesignStatus::found);
     const SamplingPlan tabled = single(t.n, t.c);
-    const bool tabled_meets = aoql_table ? average_outgoing_quality_limit(tabled, r.kind, t.lot).aoql <= 0.03
-                                         : oc(tabled, r.kind, t.lot, 0.01).pa <= 0.10;
+    const bool tabled_meets = aoql_table
+                                  ? exact::average_outgoing_quality_limit(tabled, r.kind, t.lot).aoql <= 0.03
+                                  : oc(tabled, r.kind, t.lot, 0.01).pa <= 0.10;
     if (aoql_table)
         EXPECT_LE(d.aoql.aoql, 0.03);
     else
@@ -313,16 +316,16 @@ TEST(LeastInspection, DodgeRomigLtpd1Percent) {
 // A search past its work limit refuses the request rather than run on; with
 // the limit in force the same request is answered as without one.
 TEST(LeastInspection, StopsAtTheWorkLimit) {
-    InspectionDesignRequest r{ModelKind::binomial, 5000, 0.01, 2};
-    const InspectionDesign full = least_inspection_for_ltpd(r, 0.05, 0.10);
+    exact::InspectionDesignRequest r{ModelKind::binomial, 5000, 0.01, 2};
+    const InspectionDesign full = exact::least_inspection_for_ltpd(r, 0.05, 0.10);
     ASSERT_EQ(full.status, InspectionDesignStatus::found);
     r.work_limit = 50;
     for (const InspectionDesign& cut :
-         {least_inspection_for_ltpd(r, 0.05, 0.10), least_inspection_for_aoql(r, 0.03)}) {
+         {exact::least_inspection_for_ltpd(r, 0.05, 0.10), exact::least_inspection_for_aoql(r, 0.03)}) {
         EXPECT_EQ(cut.status, InspectionDesignStatus::search_too_large);
         EXPECT_NE(std::string(cut.problem), "");
     }
 }
 
 }  // namespace
-}  // namespace varnoke
+}  // namespace varnoke::exact

@@ -1,11 +1,11 @@
-#include "numerics/loggam.hpp"
+#include "numerics/fixed_effort/loggam.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <numbers>
 
-namespace varnoke {
+namespace varnoke::fixed_effort {
 namespace {
 
 struct LoggamCase {
@@ -26,14 +26,14 @@ const LoggamCase kLoggamCases[] = {
 
 TEST(Loggam, MatchesReferenceValues) {
     for (const auto& c : kLoggamCases) {
-        EXPECT_NEAR(LOGGAM(c.x), c.expected, c.tolerance) << "x = " << c.x;
+        EXPECT_NEAR(fixed_effort::LOGGAM(c.x), c.expected, c.tolerance) << "x = " << c.x;
     }
 }
 
 TEST(Loggam, WholeNumbersKeepTheSeriesError) {
     // A factorial shortcut would give exactly 0 here.
-    EXPECT_NE(LOGGAM(1.0), 0.0);
-    EXPECT_NE(LOGGAM(2.0), 0.0);
+    EXPECT_NE(fixed_effort::LOGGAM(1.0), 0.0);
+    EXPECT_NE(fixed_effort::LOGGAM(2.0), 0.0);
 }
 
 TEST(Loggam, TracksTheLibraryLogGammaFromHalfToTwoMillion) {
@@ -41,9 +41,9 @@ TEST(Loggam, TracksTheLibraryLogGammaFromHalfToTwoMillion) {
     // result.
     for (double x = 0.5; x < 2e6; x *= 1.01) {
         const double exact = std::lgamma(x);
-        EXPECT_NEAR(LOGGAM(x), exact, 2.5e-10 + 1e-15 * std::fabs(exact)) << "x = " << x;
+        EXPECT_NEAR(fixed_effort::LOGGAM(x), exact, 2.5e-10 + 1e-15 * std::fabs(exact)) << "x = " << x;
     }
 }
 
 }  // namespace
-}  // namespace varnoke
+}  // namespace varnoke::fixed_effort

@@ -1,4 +1,4 @@
-#include "numerics/normq.hpp"
+#include "numerics/fixed_effort/normq.hpp"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <cmath>
 #include <limits>
 
-namespace varnoke {
+namespace varnoke::fixed_effort {
 namespace {
 
 struct NormqCase {
@@ -24,7 +24,7 @@ const NormqCase kNormqCases[] = {
 
 TEST(Normq, GivesTheApproximationsOwnValuesToSixDecimals) {
     for (const auto& c : kNormqCases)
-        EXPECT_NEAR(NORMQ(c.p), c.expected, 5e-7) << "p = " << c.p;
+        EXPECT_NEAR(fixed_effort::NORMQ(c.p), c.expected, 5e-7) << "p = " << c.p;
 }
 
 TEST(Normq, IsExactlyZeroAtTheMedianAndOutsideTheOpenInterval) {
@@ -37,7 +37,7 @@ TEST(Normq, IsExactlyZeroAtTheMedianAndOutsideTheOpenInterval) {
                                   -std::numeric_limits<double>::infinity(),
                                   std::numeric_limits<double>::infinity()};
     for (const double p : zero_points) {
-        const double z = NORMQ(p);
+        const double z = fixed_effort::NORMQ(p);
         EXPECT_EQ(z, 0.0) << "p = " << p;
         EXPECT_FALSE(std::signbit(z)) << "p = " << p;
     }
@@ -47,8 +47,8 @@ TEST(Normq, IsAntisymmetricWithTheSignOfPMinusHalf) {
     // For p = k / 1024 the complement 1 - p is exact, so is the symmetry.
     for (int k = 1; k < 512; ++k) {
         const double p = k / 1024.0;
-        EXPECT_LT(NORMQ(p), 0.0) << "p = " << p;
-        EXPECT_EQ(NORMQ(1.0 - p), -NORMQ(p)) << "p = " << p;
+        EXPECT_LT(fixed_effort::NORMQ(p), 0.0) << "p = " << p;
+        EXPECT_EQ(fixed_effort::NORMQ(1.0 - p), -fixed_effort::NORMQ(p)) << "p = " << p;
     }
 }
 
@@ -56,12 +56,12 @@ TEST(Normq, StaysWithinItsErrorBoundOfTheExactQuantile) {
     const boost::math::normal standard;
     for (int k = 1; k < 10000; ++k) {
         const double p = k / 10000.0;
-        EXPECT_NEAR(NORMQ(p), boost::math::quantile(standard, p), 4.5e-4) << "p = " << p;
+        EXPECT_NEAR(fixed_effort::NORMQ(p), boost::math::quantile(standard, p), 4.5e-4) << "p = " << p;
     }
     // Far in the tail the magnitude grows only slowly.
-    EXPECT_NEAR(NORMQ(0.999999), 4.753, 5e-4);
-    EXPECT_NEAR(NORMQ(1e-6), -4.753, 5e-4);
+    EXPECT_NEAR(fixed_effort::NORMQ(0.999999), 4.753, 5e-4);
+    EXPECT_NEAR(fixed_effort::NORMQ(1e-6), -4.753, 5e-4);
 }
 
 }  // namespace
-}  // namespace varnoke
+}  // namespace varnoke::fixed_effort

@@ -1,7 +1,7 @@
 // The operating characteristic of one- and multiple-stage plans: single
 // plans against Boost.Math's distributions directly, multiple plans against
 // an enumeration of every outcome of the stage counts in long double.
-#include "numerics/operating_characteristic.hpp"
+#include "numerics/exact/attributes/operating_characteristic.hpp"
 
 #include <gtest/gtest.h>
 
@@ -13,9 +13,9 @@
 #include <functional>
 #include <vector>
 
-#include "numerics/sampling_plan.hpp"
+#include "numerics/exact/attributes/sampling_plan.hpp"
 
-namespace varnoke {
+namespace varnoke::exact {
 namespace {
 
 SamplingPlan single(std::int64_t n, std::int64_t ac) {
@@ -32,7 +32,7 @@ TEST(SinglePlanOc, EqualsBoostBinomialCdfAndComplement) {
                  {2000, 150, 0.05}, {20, 19, 0.999}, {80, 7, 1e-9},    {347000, 3500, 0.0105}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.n << "/" << c.ac << " at " << c.p);
-        const OperatingPoint op = operating_point(single(c.n, c.ac), ModelKind::binomial, c.p);
+        const OperatingPoint op = exact::operating_point(single(c.n, c.ac), exact::ModelKind::binomial, c.p);
         const boost::math::binomial_distribution<double> b(static_cast<double>(c.n), c.p);
         const double k = static_cast<double>(c.ac);
         EXPECT_DOUBLE_EQ(op.pa, boost::math::cdf(b, k));
@@ -53,7 +53,7 @@ TEST(SinglePlanOc, EqualsBoostPoissonCdf) {
     } cases[] = {{79, 7, 0.05}, {79, 7, 0.15}, {10, 0, 1.5}, {5000, 40, 0.01}, {1, 0, 1e-12}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.n << "/" << c.ac << " at " << c.u);
-        const OperatingPoint op = operating_point(single(c.n, c.ac), ModelKind::poisson, c.u);
+        const OperatingPoint op = exact::operating_point(single(c.n, c.ac), exact::ModelKind::poisson, c.u);
         const boost::math::poisson_distribution<double> d(static_cast<double>(c.n) * c.u);
         EXPECT_DOUBLE_EQ(op.pa, boost::math::cdf(d, double(c.ac)));
         EXPECT_DOUBLE_EQ(op.pr, boost::math::cdf(boost::math::complement(d, double(c.ac))));
@@ -67,7 +67,7 @@ TEST(SinglePlanOc, EqualsBoostHypergeometricCdf) {
                  {10, 10, 3, 4},  {500, 20, 0, 1},  {200000, 315, 2, 2000}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.n << "/" << c.ac << " in " << c.lot << " with D=" << c.d);
-        const OperatingPoint op = operating_point_in_lot(single(c.n, c.ac), c.lot, c.d);
+        const OperatingPoint op = exact::operating_point_in_lot(single(c.n, c.ac), c.lot, c.d);
         const boost::math::hypergeometric_distribution<double> h(unsigned(c.d), unsigned(c.n),
                                                                  unsigned(c.lot));
         // Boost refuses counts outside the support [least, most].
@@ -84,20 +84,20 @@ TEST(SinglePlanOc, EqualsBoostHypergeometricCdf) {
 // symmetric about 2.5, so Pa is exactly one half; the textbook gives 0.0019
 // for D = 15.
 TEST(SinglePlanOc, PublishedLotOfOneHundred) {
-    EXPECT_NEAR(operating_point_in_lot(single(50, 2), 100, 5).pa, 0.5, 1e-15);
-    EXPECT_NEAR(operating_point_in_lot(single(50, 2), 100, 15).pa, 0.0019, 0.00005);
+    EXPECT_NEAR(exact::operating_point_in_lot(single(50, 2), 100, 5).pa, 0.5, 1e-15);
+    EXPECT_NEAR(exact::operating_point_in_lot(single(50, 2), 100, 15).pa, 0.0019, 0.00005);
 }
 
 TEST(OperatingPoint, QualityOutsideItsRangeGivesNaN) {
-    EXPECT_TRUE(std::isnan(operating_point(single(10, 1), ModelKind::binomial, 1.5).pa));
-    EXPECT_TRUE(std::isnan(operating_point(single(10, 1), ModelKind::binomial, -0.1).pa));
-    EXPECT_TRUE(std::isnan(operating_point(single(10, 1), ModelKind::poisson, INFINITY).pa));
-    EXPECT_TRUE(std::isnan(operating_point(single(10, 1), ModelKind::hypergeometric, 0.1).pa));
-    EXPECT_TRUE(std::isnan(operating_point_in_lot(single(10, 1), 9, 1).pa));    // sample larger than lot
-    EXPECT_TRUE(std::isnan(operating_point_in_lot(single(10, 1), 20, 21).pa));  // D > N
-    EXPECT_EQ(operating_point(single(10, 1), ModelKind::binomial, 0.0).pa, 1.0);
-    EXPECT_EQ(operating_point(single(10, 1), ModelKind::poisson, 0.0).pa, 1.0);
-    EXPECT_EQ(operating_point(single(10, 1), ModelKind::binomial, 1.0).pa, 0.0);
+    EXPECT_TRUE(std::isnan(exact::operating_point(single(10, 1), exact::ModelKind::binomial, 1.5).pa));
+    EXPECT_TRUE(std::isnan(exact::operating_point(single(10, 1), exact::ModelKind::binomial, -0.1).pa));
+    EXPECT_TRUE(std::isnan(exact::operating_point(single(10, 1), exact::ModelKind::poisson, INFINITY).pa));
+    EXPECT_TRUE(std::isnan(exact::operating_point(single(10, 1), exact::ModelKind::hypergeometric, 0.1).pa));
+    EXPECT_TRUE(std::isnan(exact::operating_point_in_lot(single(10, 1), 9, 1).pa));  // sample larger than lot
+    EXPECT_TRUE(std::isnan(exact::operating_point_in_lot(single(10, 1), 20, 21).pa));  // D > N
+    EXPECT_EQ(exact::operating_point(single(10, 1), exact::ModelKind::binomial, 0.0).pa, 1.0);
+    EXPECT_EQ(exact::operating_point(single(10, 1), exact::ModelKind::poisson, 0.0).pa, 1.0);
+    EXPECT_EQ(exact::operating_point(single(10, 1), exact::ModelKind::binomial, 1.0).pa, 0.0);
 }
 
 // ---- multiple plans against an enumeration ------------------------------
@@ -196,7 +196,7 @@ TEST(MultiplePlanOc, BinomialEqualsEnumeration) {
                 return pr;
             };
             const Enumerated e = enumerate(plan, joint, [&](std::size_t i) { return plan.stages[i].n; });
-            expect_matches(operating_point(plan, ModelKind::binomial, p), e);
+            expect_matches(exact::operating_point(plan, exact::ModelKind::binomial, p), e);
         }
     }
 }
@@ -216,14 +216,14 @@ TEST(MultiplePlanOc, PoissonEqualsEnumeration) {
             };
             // The tail beyond 60 is below 1e-40 for means up to 5.
             const Enumerated e = enumerate(plan, joint, [](std::size_t) { return std::int64_t{60}; });
-            expect_matches(operating_point(plan, ModelKind::poisson, u), e);
+            expect_matches(exact::operating_point(plan, exact::ModelKind::poisson, u), e);
         }
     }
 }
 
 TEST(MultiplePlanOc, LotEqualsEnumeration) {
     for (const SamplingPlan& plan : multiple_plans) {
-        const std::int64_t total = cumulative_sample_size(plan);
+        const std::int64_t total = exact::cumulative_sample_size(plan);
         for (const std::int64_t lot : {total, total + 7, 3 * total}) {
             for (const std::int64_t d : {std::int64_t{0}, std::int64_t{1}, lot / 10, lot / 3, lot}) {
                 SCOPED_TRACE(testing::Message() << plan.stages.size() << " stages, n1 = " << plan.stages[0].n
@@ -241,7 +241,7 @@ TEST(MultiplePlanOc, LotEqualsEnumeration) {
                     return pr * choose(lot - sampled, d - found) / choose(lot, d);
                 };
                 const Enumerated e = enumerate(plan, joint, [&](std::size_t i) { return plan.stages[i].n; });
-                expect_matches(operating_point_in_lot(plan, lot, d), e);
+                expect_matches(exact::operating_point_in_lot(plan, lot, d), e);
             }
         }
     }
@@ -251,9 +251,9 @@ TEST(MultiplePlanOc, LotEqualsEnumeration) {
 
 TEST(SamplingPlan, CumulativeSampleSize) {
     const SamplingPlan plan{{{50, 1, 4}, {30, 4, 5}}};
-    EXPECT_EQ(cumulative_sample_size(plan), 80);
-    EXPECT_EQ(cumulative_sample_size(plan, 1), 50);
-    EXPECT_EQ(cumulative_sample_size(plan, 0), 0);
+    EXPECT_EQ(exact::cumulative_sample_size(plan), 80);
+    EXPECT_EQ(exact::cumulative_sample_size(plan, 1), 50);
+    EXPECT_EQ(exact::cumulative_sample_size(plan, 0), 0);
 }
 
 TEST(SamplingPlan, NamesTheRuleABrokenPlanBreaks) {
@@ -276,7 +276,7 @@ TEST(SamplingPlan, NamesTheRuleABrokenPlanBreaks) {
         {{{{5, 5, 6}}}, "sample size up to it (5)"},
     };
     for (const auto& c : cases) {
-        const std::optional<std::string> broken = broken_plan_rule(c.plan);
+        const std::optional<std::string> broken = exact::broken_plan_rule(c.plan);
         if (c.rule == nullptr) {
             EXPECT_FALSE(broken.has_value()) << *broken;
         } else {
@@ -287,14 +287,14 @@ TEST(SamplingPlan, NamesTheRuleABrokenPlanBreaks) {
 }
 
 TEST(DefectivesInLot, RoundsToTheNearestWholeNumber) {
-    EXPECT_EQ(defectives_in_lot(0.05, 100), 5);
-    EXPECT_EQ(defectives_in_lot(0.15, 1000), 150);
-    EXPECT_EQ(defectives_in_lot(0.0149, 100), 1);
-    EXPECT_EQ(defectives_in_lot(0.0151, 100), 2);
-    EXPECT_EQ(defectives_in_lot(0.004, 100), 0);
-    EXPECT_EQ(defectives_in_lot(0.0, 100), 0);
-    EXPECT_EQ(defectives_in_lot(1.0, 100), 100);
+    EXPECT_EQ(exact::defectives_in_lot(0.05, 100), 5);
+    EXPECT_EQ(exact::defectives_in_lot(0.15, 1000), 150);
+    EXPECT_EQ(exact::defectives_in_lot(0.0149, 100), 1);
+    EXPECT_EQ(exact::defectives_in_lot(0.0151, 100), 2);
+    EXPECT_EQ(exact::defectives_in_lot(0.004, 100), 0);
+    EXPECT_EQ(exact::defectives_in_lot(0.0, 100), 0);
+    EXPECT_EQ(exact::defectives_in_lot(1.0, 100), 100);
 }
 
 }  // namespace
-}  // namespace varnoke
+}  // namespace varnoke::exact

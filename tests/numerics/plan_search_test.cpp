@@ -1,7 +1,7 @@
 // The plan searches: published designs, the smallest-plan property against
 // an exhaustive search with Boost.Math's distributions, large samples, and
 // the refusals.
-#include "numerics/plan_search.hpp"
+#include "numerics/exact/attributes/search/plan_search.hpp"
 
 #include <gtest/gtest.h>
 
@@ -10,23 +10,23 @@
 #include <boost/math/distributions/poisson.hpp>
 #include <cstdint>
 
-#include "numerics/operating_characteristic.hpp"
+#include "numerics/exact/attributes/operating_characteristic.hpp"
 
-namespace varnoke {
+namespace varnoke::exact {
 namespace {
 
 // Pa of the single plan (n, ac) straight from Boost.
 double boost_acceptance(const Model& model, std::int64_t n, std::int64_t ac, double p) {
     const double k = static_cast<double>(ac);
     switch (model.kind) {
-        case ModelKind::binomial:
+        case exact::ModelKind::binomial:
             return boost::math::cdf(boost::math::binomial_distribution<double>(double(n), p), k);
-        case ModelKind::poisson:
+        case exact::ModelKind::poisson:
             return boost::math::cdf(boost::math::poisson_distribution<double>(double(n) * p), k);
-        case ModelKind::hypergeometric:
+        case exact::ModelKind::hypergeometric:
             break;
     }
-    const std::int64_t d = defectives_in_lot(p, model.lot);
+    const std::int64_t d = exact::defectives_in_lot(p, model.lot);
     const std::int64_t least = std::max<std::int64_t>(0, n + d - model.lot), most = std::min(n, d);
     if (ac >= most) return 1.0;
     if (ac < least) return 0.0;
@@ -36,7 +36,7 @@ double boost_acceptance(const Model& model, std::int64_t n, std::int64_t ac, dou
 }
 
 struct Published {
-    DesignRequest request;
+    exact::DesignRequest request;
     std::int64_t n, ac;
     double pa1, pa2;  // to four decimals; negative when not published
 };
@@ -45,12 +45,12 @@ struct Published {
 // models, and the classroom program's known single binomial designs.
 const Published published[] = {
     {{.p1 = 0.05, .p2 = 0.15, .alpha = 0.05, .beta = 0.10}, 77, 7, 0.9615, 0.0925},
-    {{.p1 = 0.05, .p2 = 0.15, .alpha = 0.05, .beta = 0.10, .model = {ModelKind::hypergeometric, 1000}},
+    {{.p1 = 0.05, .p2 = 0.15, .alpha = 0.05, .beta = 0.10, .model = {exact::ModelKind::hypergeometric, 1000}},
      67,
      6,
      0.9564,
      0.0994},
-    {{.p1 = 0.05, .p2 = 0.15, .alpha = 0.05, .beta = 0.10, .model = {ModelKind::poisson, 0}},
+    {{.p1 = 0.05, .p2 = 0.15, .alpha = 0.05, .beta = 0.10, .model = {exact::ModelKind::poisson, 0}},
      79,
      7,
      0.9518,
@@ -62,10 +62,10 @@ const Published published[] = {
 
 TEST(SinglePlanSearch, ReproducesPublishedDesigns) {
     for (const Published& row : published) {
-        const DesignRequest& r = row.request;
+        const exact::DesignRequest& r = row.request;
         SCOPED_TRACE(testing::Message() << r.p1 << "/" << r.alpha << " vs " << r.p2 << "/" << r.beta
                                         << " model " << int(r.model.kind) << " lot " << r.model.lot);
-        const Design d = design_plan(r);
+        const Design d = exact::design_plan(r);
         ASSERT_EQ(d.status, DesignStatus::found);
         ASSERT_EQ(d.plan.stages.size(), 1u);
         EXPECT_EQ(d.plan.stages[0].n, row.n);
@@ -79,10 +79,10 @@ TEST(SinglePlanSearch, ReproducesPublishedDesigns) {
     }
 }
 
-const Model models[] = {{ModelKind::binomial, 0},
-                        {ModelKind::poisson, 0},
-                        {ModelKind::hypergeometric, 400},
-                        {ModelKind::hypergeometric, 60}};
+const Model models[] = {{exact::ModelKind::binomial, 0},
+                        {exact::ModelKind::poisson, 0},
+                        {exact::ModelKind::hypergeometric, 400},
+                        {exact::ModelKind::hypergeometric, 60}};
 
 const struct {
     double p1, p2, alpha, beta;
@@ -96,10 +96,11 @@ TEST(SinglePlanSearch, FindsTheSmallestNThenTheSmallestAc) {
         for (const auto& q : requests) {
             SCOPED_TRACE(testing::Message() << q.p1 << "/" << q.alpha << " vs " << q.p2 << "/" << q.beta
                                             << " model " << int(model.kind) << " lot " << model.lot);
-            const DesignRequest r{.p1 = q.p1, .p2 = q.p2, .alpha = q.alpha, .beta = q.beta, .model = model};
-            const Design d = design_plan(r);
-            if (model.kind == ModelKind::hypergeometric &&
-                defectives_in_lot(q.p1, model.lot) >= defectives_in_lot(q.p2, model.lot)) {
+            const exact::DesignRequest r{
+                .p1 = q.p1, .p2 = q.p2, .alpha = q.alpha, .beta = q.beta, .model = model};
+            const Design d = exact::design_plan(r);
+            if (model.kind == exact::ModelKind::hypergeometric &&
+                exact::defectives_in_lot(q.p1, model.lot) >= exact::defectives_in_lot(q.p2, model.lot)) {
                 EXPECT_EQ(d.status, DesignStatus::lot_too_small);
                 continue;
             }
@@ -110,7 +111,7 @@ TEST(SinglePlanSearch, FindsTheSmallestNThenTheSmallestAc) {
             };
             const Stage& s = d.plan.stages[0];
             EXPECT_TRUE(meets(s.n, s.ac));
-            EXPECT_FALSE(broken_plan_rule(d.plan).has_value());
+            EXPECT_FALSE(exact::broken_plan_rule(d.plan).has_value());
             for (std::int64_t n = 1; n < s.n; ++n)
                 for (std::int64_t ac = 0; ac < n; ++ac)
                     ASSERT_FALSE(meets(n, ac)) << n << "/" << ac;
@@ -122,8 +123,8 @@ TEST(SinglePlanSearch, FindsTheSmallestNThenTheSmallestAc) {
 
 // No upper bound on n: 1 % against 1.05 % needs a sample of about 347,000.
 TEST(SinglePlanSearch, FindsPlansOfSeveralHundredThousandUnits) {
-    const DesignRequest r{.p1 = 0.01, .p2 = 0.0105, .alpha = 0.05, .beta = 0.10};
-    const Design d = design_plan(r);
+    const exact::DesignRequest r{.p1 = 0.01, .p2 = 0.0105, .alpha = 0.05, .beta = 0.10};
+    const Design d = exact::design_plan(r);
     ASSERT_EQ(d.status, DesignStatus::found);
     const Stage& s = d.plan.stages[0];
     EXPECT_GT(s.n, 340000);
@@ -153,15 +154,15 @@ TEST_P(DoublePlanSearch, FindsTheFirstPlanInTheDocumentedOrder) {
     const Model& model = q.model;
     SCOPED_TRACE(testing::Message() << q.p1 << "/" << q.alpha << " vs " << q.p2 << "/" << q.beta << " model "
                                     << int(model.kind) << " lot " << model.lot);
-    const DesignRequest r{
+    const exact::DesignRequest r{
         .p1 = q.p1, .p2 = q.p2, .alpha = q.alpha, .beta = q.beta, .model = model, .stages = 2};
-    const Design d = design_plan(r);
+    const Design d = exact::design_plan(r);
     ASSERT_EQ(d.status, DesignStatus::found);
     ASSERT_EQ(d.plan.stages.size(), 2u);
-    EXPECT_FALSE(broken_plan_rule(d.plan).has_value());
+    EXPECT_FALSE(exact::broken_plan_rule(d.plan).has_value());
     const auto pa = [&](const SamplingPlan& plan, double p) {
-        return model.kind == ModelKind::hypergeometric
-                   ? operating_point_in_lot(plan, model.lot, defectives_in_lot(p, model.lot)).pa
+        return model.kind == exact::ModelKind::hypergeometric
+                   ? operating_point_in_lot(plan, model.lot, exact::defectives_in_lot(p, model.lot)).pa
                    : operating_point(plan, model.kind, p).pa;
     };
     const auto meets = [&](const SamplingPlan& plan) {
@@ -191,17 +192,17 @@ TEST_P(DoublePlanSearch, FindsTheFirstPlanInTheDocumentedOrder) {
 
 INSTANTIATE_TEST_SUITE_P(
     SmallAnswers, DoublePlanSearch,
-    testing::Values(DoubleRequest{{ModelKind::binomial, 0}, 0.10, 0.30, 0.05, 0.10},
-                    DoubleRequest{{ModelKind::binomial, 0}, 0.05, 0.25, 0.05, 0.10},
-                    DoubleRequest{{ModelKind::binomial, 0}, 0.10, 0.40, 0.05, 0.10},
-                    DoubleRequest{{ModelKind::poisson, 0}, 0.10, 0.30, 0.05, 0.10},
-                    DoubleRequest{{ModelKind::poisson, 0}, 0.05, 0.25, 0.10, 0.10},
-                    DoubleRequest{{ModelKind::hypergeometric, 100}, 0.10, 0.30, 0.05, 0.10},
-                    DoubleRequest{{ModelKind::hypergeometric, 60}, 0.05, 0.25, 0.05, 0.10}));
+    testing::Values(DoubleRequest{{exact::ModelKind::binomial, 0}, 0.10, 0.30, 0.05, 0.10},
+                    DoubleRequest{{exact::ModelKind::binomial, 0}, 0.05, 0.25, 0.05, 0.10},
+                    DoubleRequest{{exact::ModelKind::binomial, 0}, 0.10, 0.40, 0.05, 0.10},
+                    DoubleRequest{{exact::ModelKind::poisson, 0}, 0.10, 0.30, 0.05, 0.10},
+                    DoubleRequest{{exact::ModelKind::poisson, 0}, 0.05, 0.25, 0.10, 0.10},
+                    DoubleRequest{{exact::ModelKind::hypergeometric, 100}, 0.10, 0.30, 0.05, 0.10},
+                    DoubleRequest{{exact::ModelKind::hypergeometric, 60}, 0.05, 0.25, 0.05, 0.10}));
 
 TEST(PlanSearch, RefusesRequestsNoPlanCanMeet) {
     const struct {
-        DesignRequest request;
+        exact::DesignRequest request;
         DesignStatus status;
     } cases[] = {
         {{.p1 = 0.15, .p2 = 0.05, .alpha = 0.05, .beta = 0.10}, DesignStatus::points_not_increasing},
@@ -213,24 +214,32 @@ TEST(PlanSearch, RefusesRequestsNoPlanCanMeet) {
         {{.p1 = 0.05, .p2 = 0.15, .alpha = 0.05, .beta = 0.10, .stages = 3},
          DesignStatus::stages_not_supported},
         // 5 % and 6 % of a lot of 20 are both one unit.
-        {{.p1 = 0.05, .p2 = 0.06, .alpha = 0.05, .beta = 0.10, .model = {ModelKind::hypergeometric, 20}},
+        {{.p1 = 0.05,
+          .p2 = 0.06,
+          .alpha = 0.05,
+          .beta = 0.10,
+          .model = {exact::ModelKind::hypergeometric, 20}},
          DesignStatus::lot_too_small},
-        {{.p1 = 0.05, .p2 = 0.15, .alpha = 0.05, .beta = 0.10, .model = {ModelKind::hypergeometric, 0}},
+        {{.p1 = 0.05,
+          .p2 = 0.15,
+          .alpha = 0.05,
+          .beta = 0.10,
+          .model = {exact::ModelKind::hypergeometric, 0}},
          DesignStatus::lot_out_of_range},
     };
     for (const auto& c : cases) {
-        const Design d = design_plan(c.request);
-        EXPECT_EQ(d.status, c.status) << design_refusal(c.status);
-        EXPECT_NE(design_refusal(d.status)[0], '\0');
+        const Design d = exact::design_plan(c.request);
+        EXPECT_EQ(d.status, c.status) << exact::design_refusal(c.status);
+        EXPECT_NE(exact::design_refusal(d.status)[0], '\0');
     }
 }
 
 // The smallest lot where the points differ always has a single plan: the
 // whole lot, accepting at D1.
 TEST(PlanSearch, SmallLotsStillHaveASinglePlan) {
-    const DesignRequest r{
-        .p1 = 0.1, .p2 = 0.2, .alpha = 0.05, .beta = 0.10, .model = {ModelKind::hypergeometric, 10}};
-    const Design d = design_plan(r);
+    const exact::DesignRequest r{
+        .p1 = 0.1, .p2 = 0.2, .alpha = 0.05, .beta = 0.10, .model = {exact::ModelKind::hypergeometric, 10}};
+    const Design d = exact::design_plan(r);
     ASSERT_EQ(d.status, DesignStatus::found);
     EXPECT_EQ(d.defectives_at_p1, 1);
     EXPECT_EQ(d.defectives_at_p2, 2);
@@ -241,16 +250,16 @@ TEST(PlanSearch, SmallLotsStillHaveASinglePlan) {
 // The double search stops at its work limit instead of running for hours, and
 // a limit that suffices gives the same plan as no practical limit.
 TEST(PlanSearch, DoublePlansStopAtTheWorkLimit) {
-    DesignRequest r{.p1 = 0.01, .p2 = 0.015, .alpha = 0.05, .beta = 0.10, .stages = 2};
-    const Design unlimited = design_plan(r);
+    exact::DesignRequest r{.p1 = 0.01, .p2 = 0.015, .alpha = 0.05, .beta = 0.10, .stages = 2};
+    const Design unlimited = exact::design_plan(r);
     ASSERT_EQ(unlimited.status, DesignStatus::found);
     r.double_plan_work_limit = 1000;
-    const Design cut = design_plan(r);
+    const Design cut = exact::design_plan(r);
     EXPECT_EQ(cut.status, DesignStatus::search_too_large);
-    EXPECT_NE(design_refusal(cut.status)[0], '\0');
-    r.double_plan_work_limit = DOUBLE_PLAN_SEARCH_WORK_LIMIT;
-    EXPECT_EQ(design_plan(r).plan.stages[0].n, unlimited.plan.stages[0].n);
+    EXPECT_NE(exact::design_refusal(cut.status)[0], '\0');
+    r.double_plan_work_limit = exact::DOUBLE_PLAN_SEARCH_WORK_LIMIT;
+    EXPECT_EQ(exact::design_plan(r).plan.stages[0].n, unlimited.plan.stages[0].n);
 }
 
 }  // namespace
-}  // namespace varnoke
+}  // namespace varnoke::exact

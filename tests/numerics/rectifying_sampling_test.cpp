@@ -1,7 +1,7 @@
 // AOQ and ATI of rectifying inspection: single plans against their closed
 // forms, multiple plans against an enumeration of every outcome of the stage
 // counts in long double, for the binomial, Poisson and finite-lot models.
-#include "numerics/rectifying_sampling.hpp"
+#include "numerics/exact/attributes/rectifying_sampling.hpp"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include <functional>
 #include <vector>
 
-namespace varnoke {
+namespace varnoke::exact {
 namespace {
 
 using Real = long double;
@@ -31,7 +31,8 @@ TEST(SinglePlanRectifying, BinomialEqualsClosedForms) {
                  {100, 0, 100, 0.02}, {20, 19, 21, 0.9},    {2000, 150, 100000, 0.07}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.n << "/" << c.ac << " N " << c.lot << " at " << c.p);
-        const RectifyingPoint r = rectifying_point(single(c.n, c.ac), ModelKind::binomial, c.lot, c.p);
+        const RectifyingPoint r =
+            exact::rectifying_point(single(c.n, c.ac), exact::ModelKind::binomial, c.lot, c.p);
         const double pa =
             boost::math::cdf(boost::math::binomial_distribution<double>(double(c.n), c.p), double(c.ac));
         const double n = double(c.n), lot = double(c.lot);
@@ -51,7 +52,7 @@ TEST(SinglePlanRectifying, LotEqualsTheExpectationOfWhatIsLeft) {
                  {80, 7, 1000, 60}, {10, 9, 10, 5},   {5, 1, 40, 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.n << "/" << c.ac << " N " << c.lot << " D " << c.d);
-        const RectifyingPoint r = rectifying_point_in_lot(single(c.n, c.ac), c.lot, c.d);
+        const RectifyingPoint r = exact::rectifying_point_in_lot(single(c.n, c.ac), c.lot, c.d);
         const boost::math::hypergeometric_distribution<double> h(unsigned(c.d), unsigned(c.n),
                                                                  unsigned(c.lot));
         double left = 0.0, pa = 0.0;
@@ -137,7 +138,7 @@ TEST(MultiplePlanRectifying, BinomialAndPoissonEqualEnumeration) {
                         return binomial_pmf(plan.stages[i].n, p, y);
                     },
                     left);
-                const RectifyingPoint rb = rectifying_point(plan, ModelKind::binomial, lot, p);
+                const RectifyingPoint rb = exact::rectifying_point(plan, exact::ModelKind::binomial, lot, p);
                 EXPECT_NEAR(rb.aoq, double(b.aoq), 1e-12 * p);
                 EXPECT_NEAR(rb.ati, double(b.ati), 1e-12 * double(lot));
                 EXPECT_NEAR(rb.pa, double(b.pa), 1e-12);
@@ -150,7 +151,7 @@ TEST(MultiplePlanRectifying, BinomialAndPoissonEqualEnumeration) {
                         return std::exp(Real(y) * std::log(m) - m - std::lgamma(Real(y) + 1));
                     },
                     left);
-                const RectifyingPoint ru = rectifying_point(plan, ModelKind::poisson, lot, p);
+                const RectifyingPoint ru = exact::rectifying_point(plan, exact::ModelKind::poisson, lot, p);
                 EXPECT_NEAR(ru.aoq, double(u.aoq), 1e-12 * p);
                 EXPECT_NEAR(ru.ati, double(u.ati), 1e-12 * double(lot));
             }
@@ -171,7 +172,7 @@ TEST(MultiplePlanRectifying, LotEqualsEnumeration) {
                     return choose(bad, y) * choose(rest - bad, n - y) / choose(rest, n);
                 },
                 [&](std::size_t, std::int64_t, std::int64_t found) { return Real(d - found); });
-            const RectifyingPoint r = rectifying_point_in_lot(plan, lot, d);
+            const RectifyingPoint r = exact::rectifying_point_in_lot(plan, lot, d);
             EXPECT_NEAR(r.aoq, double(e.aoq), 1e-12);
             EXPECT_NEAR(r.ati, double(e.ati), 1e-12 * double(lot));
             EXPECT_NEAR(r.pa, double(e.pa), 1e-12);
@@ -183,25 +184,27 @@ TEST(MultiplePlanRectifying, LotEqualsEnumeration) {
 
 TEST(Rectifying, EdgesAndArgumentsOutOfRange) {
     // A lot inspected whole leaves nothing and inspects N.
-    const RectifyingPoint whole = rectifying_point(single(50, 2), ModelKind::binomial, 50, 0.1);
+    const RectifyingPoint whole = exact::rectifying_point(single(50, 2), exact::ModelKind::binomial, 50, 0.1);
     EXPECT_EQ(whole.aoq, 0.0);
     EXPECT_DOUBLE_EQ(whole.ati, 50.0);
     // Perfect lots: all accepted at the sample, nothing goes out.
-    const RectifyingPoint perfect = rectifying_point(multiple_plans[0], ModelKind::binomial, 500, 0.0);
+    const RectifyingPoint perfect =
+        exact::rectifying_point(multiple_plans[0], exact::ModelKind::binomial, 500, 0.0);
     EXPECT_EQ(perfect.aoq, 0.0);
     EXPECT_DOUBLE_EQ(perfect.ati, 20.0);
     // Every unit bad: every lot rejected and screened.
-    const RectifyingPoint all_bad = rectifying_point_in_lot(single(10, 3), 40, 40);
+    const RectifyingPoint all_bad = exact::rectifying_point_in_lot(single(10, 3), 40, 40);
     EXPECT_EQ(all_bad.aoq, 0.0);
     EXPECT_DOUBLE_EQ(all_bad.ati, 40.0);
     // A lot smaller than the sample, qualities out of range, the lot model
     // through the fraction interface: NaN.
-    EXPECT_TRUE(std::isnan(rectifying_point(single(50, 2), ModelKind::binomial, 49, 0.1).aoq));
-    EXPECT_TRUE(std::isnan(rectifying_point(single(50, 2), ModelKind::binomial, 100, 1.5).ati));
-    EXPECT_TRUE(std::isnan(rectifying_point(single(50, 2), ModelKind::hypergeometric, 100, 0.1).aoq));
-    EXPECT_TRUE(std::isnan(rectifying_point_in_lot(single(50, 2), 100, 101).aoq));
-    EXPECT_TRUE(std::isnan(rectifying_point_in_lot(multiple_plans[0], 39, 3).ati));
+    EXPECT_TRUE(std::isnan(exact::rectifying_point(single(50, 2), exact::ModelKind::binomial, 49, 0.1).aoq));
+    EXPECT_TRUE(std::isnan(exact::rectifying_point(single(50, 2), exact::ModelKind::binomial, 100, 1.5).ati));
+    EXPECT_TRUE(
+        std::isnan(exact::rectifying_point(single(50, 2), exact::ModelKind::hypergeometric, 100, 0.1).aoq));
+    EXPECT_TRUE(std::isnan(exact::rectifying_point_in_lot(single(50, 2), 100, 101).aoq));
+    EXPECT_TRUE(std::isnan(exact::rectifying_point_in_lot(multiple_plans[0], 39, 3).ati));
 }
 
 }  // namespace
-}  // namespace varnoke
+}  // namespace varnoke::exact

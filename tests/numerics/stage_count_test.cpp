@@ -1,7 +1,7 @@
 // The stage counts' probabilities: the finite lot's against exact rational
 // values (data/exact_hypergeometric.py) and against Boost.Math's own
 // hypergeometric distribution over whole supports; the degenerate cases.
-#include "numerics/stage_count.hpp"
+#include "numerics/exact/attributes/stage_count.hpp"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <cmath>
 #include <cstdint>
 
-namespace varnoke {
+namespace varnoke::exact {
 namespace {
 
 // {N, D, n, k, P(X = k), P(X <= k), P(X > k)}, from exact_hypergeometric.py.
@@ -83,4 +83,4 @@ TEST(StageCount, DegenerateCountsAndPartialMeans) {
 }
 
 }  // namespace
-}  // namespace varnoke
+}  // namespace varnoke::exact

@@ -7,12 +7,12 @@
 
 #include <cmath>
 
-#include "numerics/betacf.hpp"
-#include "numerics/loggam.hpp"
+#include "numerics/fixed_effort/betacf.hpp"
+#include "numerics/fixed_effort/loggam.hpp"
 
 namespace varnoke::testing {
 
-inline BetacfResult textbook_betacf(double a, double b, double x) {
+inline fixed_effort::BetacfResult textbook_betacf(double a, double b, double x) {
     const double a_plus_b = a + b;
     const double a_plus_1 = a + 1.0;
     const double a_minus_1 = a - 1.0;
@@ -20,7 +20,7 @@ inline BetacfResult textbook_betacf(double a, double b, double x) {
     double d_prev = 1.0;
     double n = 1.0;
     double d = 1.0 - (a_plus_b / a_plus_1) * x;
-    for (int iteration = 1; iteration <= ITMAX; ++iteration) {
+    for (int iteration = 1; iteration <= fixed_effort::ITMAX; ++iteration) {
         const double m = static_cast<double>(iteration);
         const double two_m = 2.0 * m;
         const double d_even = (((b - m) / ((two_m + a) * (two_m + a_minus_1))) * m) * x;
@@ -34,9 +34,9 @@ inline BetacfResult textbook_betacf(double a, double b, double x) {
         d_prev = d_even_den / d_odd_den;
         n = n_odd / d_odd_den;
         d = 1.0;
-        if (std::fabs(n - n_last) < CF_TOL * std::fabs(n)) return {n, iteration, true};
+        if (std::fabs(n - n_last) < fixed_effort::CF_TOL * std::fabs(n)) return {n, iteration, true};
     }
-    return {n, ITMAX, false};
+    return {n, fixed_effort::ITMAX, false};
 }
 
 // I_x(a, b); `bad_x` and `iteration_limit` tell which message the evaluation
@@ -53,17 +53,17 @@ inline TextbookBetai textbook_betai(double a, double b, double x) {
     if (x != 0.0 && x != 1.0) {
         double s = a * std::log(x);
         s = b * std::log(1.0 - x) + s;
-        s = s - LOGGAM(b);
-        s = s - LOGGAM(a);
-        s = LOGGAM(a + b) + s;
+        s = s - fixed_effort::LOGGAM(b);
+        s = s - fixed_effort::LOGGAM(a);
+        s = fixed_effort::LOGGAM(a + b) + s;
         front = std::exp(s);
     }
     const double switch_point = (a + 1.0) / ((b + 2.0) + a);
     if (x < switch_point) {
-        const BetacfResult k = textbook_betacf(a, b, x);
+        const fixed_effort::BetacfResult k = textbook_betacf(a, b, x);
         return {(k.value / a) * front, false, !k.converged};
     }
-    const BetacfResult k = textbook_betacf(b, a, 1.0 - x);
+    const fixed_effort::BetacfResult k = textbook_betacf(b, a, 1.0 - x);
     return {1.0 - (k.value / b) * front, false, !k.converged};
 }
 

@@ -18,7 +18,7 @@
 
 #include "dialogue/fixed_format.hpp"
 
-namespace varnoke {
+namespace varnoke::dialogue {
 namespace {
 
 constexpr double INF = std::numeric_limits<double>::infinity();
@@ -30,10 +30,10 @@ public:
     explicit Comparison(std::string format) : format_(std::move(format)) {}
 
     void check_fixed(double value, int width, int precision) {
-        char expected[FIXED_TEXT_MAX + 1];
-        char actual[FIXED_TEXT_MAX + 1];
+        char expected[dialogue::FIXED_TEXT_MAX + 1];
+        char actual[dialogue::FIXED_TEXT_MAX + 1];
         const int expected_length = std::snprintf(expected, sizeof expected, format_.c_str(), value);
-        const char* end = append_fixed(actual, value, width, precision);
+        const char* end = dialogue::append_fixed(actual, value, width, precision);
         record(expected, expected_length, actual, end, [&] {
             char text[64];
             std::snprintf(text, sizeof text, "%a", value);
@@ -43,9 +43,9 @@ public:
 
     void check_integer(long value, int width) {
         char expected[32];
-        char actual[FIXED_WIDTH_MAX + 24];
+        char actual[dialogue::FIXED_WIDTH_MAX + 24];
         const int expected_length = std::snprintf(expected, sizeof expected, format_.c_str(), value);
-        const char* end = append_integer(actual, value, width);
+        const char* end = dialogue::append_integer(actual, value, width);
         record(expected, expected_length, actual, end, [&] { return std::to_string(value); });
     }
 
@@ -313,16 +313,16 @@ TEST(FixedFormat, WritesTheTextsOfTheCFormat) {
         {-INF, 5, 1, " -inf"},
     };
     for (const Case& c : cases) {
-        char text[FIXED_TEXT_MAX];
-        const char* end = append_fixed(text, c.value, c.width, c.precision);
+        char text[dialogue::FIXED_TEXT_MAX];
+        const char* end = dialogue::append_fixed(text, c.value, c.width, c.precision);
         EXPECT_EQ(as_text(text, end), c.text) << c.value;
     }
     char text[32];
-    EXPECT_EQ(as_text(text, append_integer(text, 100, 7)), "    100");
-    EXPECT_EQ(as_text(text, append_integer(text, 2147483647, 7)), "2147483647");
-    EXPECT_EQ(as_text(text, append_integer(text, std::numeric_limits<long>::min(), 0)),
+    EXPECT_EQ(as_text(text, dialogue::append_integer(text, 100, 7)), "    100");
+    EXPECT_EQ(as_text(text, dialogue::append_integer(text, 2147483647, 7)), "2147483647");
+    EXPECT_EQ(as_text(text, dialogue::append_integer(text, std::numeric_limits<long>::min(), 0)),
               "-9223372036854775808");
 }
 
 }  // namespace
-}  // namespace varnoke
+}  // namespace varnoke::dialogue

@@ -16,7 +16,7 @@
 #include "dialogue/output_sink.hpp"
 #include "support/memory_streams.hpp"
 
-namespace varnoke {
+namespace varnoke::dialogue {
 namespace {
 
 // Texts of every size relative to a small buffer: shorter, equal, one more,
@@ -26,7 +26,7 @@ TEST(OutputSink, DeliversEverythingInOrderWhateverTheSizes) {
         testing::OutputText destination;
         std::string expected;
         {
-            OutputSink sink(destination.stream(), capacity);
+            dialogue::OutputSink sink(destination.stream(), capacity);
             for (const std::size_t length : {0u, 1u, 5u, 15u, 16u, 17u, 40u, 3u, 100u}) {
                 const std::string text(length, static_cast<char>('a' + length % 26));
                 sink.write(text);
@@ -49,7 +49,7 @@ TEST(OutputSink, DeliversEverythingInOrderWhateverTheSizes) {
 
 TEST(OutputSink, HoldsTheTextUntilFlushed) {
     testing::OutputText destination;
-    OutputSink sink(destination.stream());
+    dialogue::OutputSink sink(destination.stream());
     sink.write("What is the Sample Size ? ");
     EXPECT_EQ(destination.text(), "");
     ASSERT_TRUE(sink.flush());
@@ -96,7 +96,7 @@ TEST(OutputSink, RemembersTheFirstFailureOfTheDestination) {
     for (const FailingDestination& d : destinations) {
         const int descriptor = d.open();
         ASSERT_GE(descriptor, 0) << d.what;
-        OutputSink sink(descriptor, 64);
+        dialogue::OutputSink sink(descriptor, 64);
         sink.write("fits in the buffer");
         EXPECT_FALSE(sink.failed()) << d.what << ": nothing was written yet";
         EXPECT_FALSE(sink.flush()) << d.what;
@@ -113,7 +113,7 @@ TEST(OutputSink, RemembersTheFirstFailureOfTheDestination) {
 TEST(OutputSink, WritesMoreThanTheBufferWithoutAFlush) {
     const int descriptor = open_full_device();
     ASSERT_GE(descriptor, 0);
-    OutputSink sink(descriptor, 16);
+    dialogue::OutputSink sink(descriptor, 16);
     sink.write("0123456789");
     sink.write("0123456789");  // the first text goes out to make room
     EXPECT_TRUE(sink.failed());
@@ -125,7 +125,7 @@ TEST(OutputSink, CloseReportsSuccessAndClosesTheDescriptor) {
     int ends[2];
     ASSERT_EQ(::pipe(ends), 0);
     {
-        OutputSink sink(ends[1]);
+        dialogue::OutputSink sink(ends[1]);
         sink.write("report line\n");
         EXPECT_TRUE(sink.close());
         EXPECT_EQ(sink.error(), 0);
@@ -164,7 +164,7 @@ TEST(OutputSink, ResumesWritesInterruptedBySignals) {
     bool written = false;
     int error = -1;
     std::thread writer([&] {
-        OutputSink sink(ends[1], 1 << 20);
+        dialogue::OutputSink sink(ends[1], 1 << 20);
         for (std::size_t at = 0; at < expected.size(); at += 1000)
             sink.write(std::string_view(expected).substr(at, 1000));
         written = sink.close();
@@ -204,4 +204,4 @@ TEST(OutputSink, ResumesWritesInterruptedBySignals) {
 }
 
 }  // namespace
-}  // namespace varnoke
+}  // namespace varnoke::dialogue

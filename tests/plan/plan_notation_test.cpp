@@ -12,9 +12,9 @@
 namespace varnoke::plan {
 namespace {
 
-std::vector<std::vector<std::int64_t>> stages_of(const SamplingPlan& plan) {
+std::vector<std::vector<std::int64_t>> stages_of(const exact::SamplingPlan& plan) {
     std::vector<std::vector<std::int64_t>> stages;
-    for (const Stage& s : plan.stages)
+    for (const exact::Stage& s : plan.stages)
         stages.push_back({s.n, s.ac, s.re});
     return stages;
 }

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "numerics/least_ati_design.hpp"
+#include "numerics/exact/attributes/search/least_ati_design.hpp"
 #include "plan/command_line.hpp"
 #include "support/companion_run.hpp"
 #include "support/memory_streams.hpp"
@@ -26,7 +26,8 @@ Outcome run(std::vector<std::string> args) {
 TEST(RectifyingCommands, DesignForAnLtpdPrintsThePlanAndItsFigures) {
     const Outcome r = run({"design", "--ltpd", "1", "--lot-size", "5000", "--process-average", "0.25"});
     ASSERT_EQ(r.status, 0) << r.err;
-    const InspectionDesign d = least_inspection_for_ltpd({ModelKind::binomial, 5000, 0.0025, 1}, 0.01, 0.10);
+    const exact::InspectionDesign d =
+        exact::least_inspection_for_ltpd({exact::ModelKind::binomial, 5000, 0.0025, 1}, 0.01, 0.10);
     const std::string plan =
         "n=" + std::to_string(d.plan.stages[0].n) + ", ac=" + std::to_string(d.plan.stages[0].ac);
     EXPECT_NE(r.out.find("Plan of least inspection: " + plan + "\n"), std::string::npos) << r.out;

@@ -13,7 +13,7 @@
 #include <sstream>
 #include <string>
 
-#include "exact_levels.hpp"
+#include "oracle_levels.hpp"
 #include "printed_value.hpp"
 #include "program_levels.hpp"
 #include "reference_levels.hpp"
@@ -51,7 +51,7 @@ const ExactCase kExact[] = {
 TEST(ExactLevels, MatchClosedFormsAndKnownPlans) {
     for (const ExactCase& c : kExact) {
         SCOPED_TRACE(testing::Message() << name_of(c.level) << " n = " << c.n << " ac = " << c.ac);
-        const auto exact = exact_level(c.level, c.n, c.ac, c.yield_fraction);
+        const auto exact = oracle_level(c.level, c.n, c.ac, c.yield_fraction);
         ASSERT_TRUE(exact.has_value());
         // The known plan is given to four decimals; the closed forms hold to
         // the oracle's long double, and to double precision for the second opinion.
@@ -65,7 +65,7 @@ TEST(ExactLevels, MatchClosedFormsAndKnownPlans) {
 // Boost 1.74's ibeta_inv throws for a = b = 5 at p = 0.5: the plan n = 9,
 // ac = 4; the bisection takes over and finds the exact one half.
 TEST(ExactLevels, BisectionTakesOverWhereTheInverseThrows) {
-    const auto exact = exact_level(Level::IQL, 9, 4, 0.95);
+    const auto exact = oracle_level(Level::IQL, 9, 4, 0.95);
     ASSERT_TRUE(exact.has_value());
     EXPECT_TRUE(exact->by_bisection);
     EXPECT_NEAR(static_cast<double>(exact->percent), 50.0, 1e-15);

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "accuracy_tally.hpp"
-#include "exact_levels.hpp"
+#include "oracle_levels.hpp"
 #include "markdown_report.hpp"
 #include "plan_sweep.hpp"
 #include "program_levels.hpp"
@@ -28,13 +28,13 @@ constexpr std::int32_t SAMPLE_UP_TO = 100000;
 
 struct Computed {
     ProgramLevel program;
-    std::optional<ExactLevel> exact;
+    std::optional<OracleLevel> exact;
     double second_opinion;
 };
 
 Computed compute(Level level, const Plan& plan, double yield_fraction) {
     return {program_level(level, plan.n, plan.ac, yield_fraction),
-            exact_level(level, plan.n, plan.ac, yield_fraction),
+            oracle_level(level, plan.n, plan.ac, yield_fraction),
             double_precision_level(level, plan.n, plan.ac, yield_fraction)};
 }
 

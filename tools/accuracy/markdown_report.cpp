@@ -269,7 +269,7 @@ void write_messages(const AccuracyTally& tally, std::FILE* out) {
         "The message \"%s\" is written on the console (never into the report file) while a level is "
         "computed, once for every evaluation of the incomplete beta function whose continued fraction "
         "reaches its iteration limit; the level is printed all the same.\n\n",
-        ITERATION_LIMIT_MESSAGE);
+        fixed_effort::ITERATION_LIMIT_MESSAGE);
     std::fprintf(out,
                  "| n | values with the message | messages | smallest min(ac + 1, n - ac) | printed values "
                  "differing | largest error |\n");

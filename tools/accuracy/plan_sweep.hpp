@@ -4,11 +4,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "numerics/plan.hpp"
+#include "numerics/fixed_effort/plan.hpp"
 
 namespace varnoke::accuracy {
 
-using varnoke::Plan;
+using varnoke::fixed_effort::Plan;
 
 // The yield fractions checked, as the program reads them from an answer.
 inline constexpr double YIELD_FRACTIONS[] = {0.75, 0.90, 0.95, 0.99};

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "level.hpp"
-#include "numerics/status.hpp"
+#include "numerics/fixed_effort/status.hpp"
 
 namespace varnoke::accuracy {
 

@@ -5,13 +5,13 @@
 #include <optional>
 #include <string>
 
-#include "exact_levels.hpp"
+#include "oracle_levels.hpp"
 #include "printed_value.hpp"
 #include "program_levels.hpp"
 
 namespace varnoke::accuracy {
 
-std::vector<PlanAtYield> reference_plans() {
+std::vector<fixed_effort::PlanAtYield> reference_plans() {
     return {
         {{1, 0}, 0.95},  {{2, 1}, 0.95},     {{10, 9}, 0.95},     {{100, 0}, 0.95},        {{50, 1}, 0.95},
         {{50, 2}, 0.95}, {{9, 4}, 0.95},     {{80, 7}, 0.95},     {{132, 3}, 0.95},        {{125, 3}, 0.95},
@@ -29,11 +29,12 @@ bool write_reference_levels(std::FILE* out) {
     std::fprintf(out,
                  "n\tac\tyield\texact_aql\texact_iql\texact_uql\tprinted_aql\tprinted_iql\tprinted_uql\n");
     bool complete = true;
-    for (const PlanAtYield& p : reference_plans()) {
+    for (const fixed_effort::PlanAtYield& p : reference_plans()) {
         std::fprintf(out, "%ld\t%ld\t%.2f", static_cast<long>(p.plan.n), static_cast<long>(p.plan.ac),
                      p.yield_fraction);
         for (const Level level : LEVELS) {
-            const std::optional<ExactLevel> exact = exact_level(level, p.plan.n, p.plan.ac, p.yield_fraction);
+            const std::optional<OracleLevel> exact =
+                oracle_level(level, p.plan.n, p.plan.ac, p.yield_fraction);
             if (!exact) complete = false;
             std::fprintf(out, "\t%.17Lg", exact ? exact->percent : 0.0L);
         }

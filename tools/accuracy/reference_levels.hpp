@@ -5,14 +5,14 @@
 #include <cstdio>
 #include <vector>
 
-#include "numerics/plan.hpp"
+#include "numerics/fixed_effort/plan.hpp"
 
 namespace varnoke::accuracy {
 
 // The plans of the file: closed forms on both sides and on one, the plans
 // of the examples and the companion's tests, the bisection fall-back of the
 // oracle, and the worst cases in points and relative to the level.
-std::vector<PlanAtYield> reference_plans();
+std::vector<fixed_effort::PlanAtYield> reference_plans();
 
 // Writes the file: a header line naming the generator and the precision, a
 // line of column names, and one tab-separated line per plan. False when a

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "numerics/betinv.hpp"
+#include "numerics/fixed_effort/betinv.hpp"
 #include "printed_value.hpp"
 
 namespace varnoke::accuracy {
@@ -19,7 +19,7 @@ constexpr double BOTTOM = 70.0;
 // An error of exactly zero has no logarithm; it is drawn at this floor.
 constexpr double ZERO_FLOOR = 1e-17;
 // After its bisections the beta inverse is within its bracket width of the root.
-constexpr double BISECTION_BOUND_POINTS = 100.0 * BETINV_BRACKET_WIDTH;
+constexpr double BISECTION_BOUND_POINTS = 100.0 * fixed_effort::BETINV_BRACKET_WIDTH;
 
 struct Axes {
     double x_lo_decade;

@@ -1,0 +1,41 @@
+// Attribute sampling plans of one or more stages, and the population models
+// under which their operating characteristic is computed.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace varnoke::exact {
+
+// One stage: its own sample size and the cumulative acceptance and rejection
+// numbers, as the standards' tables print them. After stage i the plan
+// accepts when the nonconforming units found so far are at most ac, rejects
+// at re or more, and otherwise takes the next stage.
+struct Stage {
+    std::int64_t n = 0;
+    std::int64_t ac = 0;
+    std::int64_t re = 0;
+};
+
+struct SamplingPlan {
+    std::vector<Stage> stages;  // at least one
+};
+
+// The total sample size of the first `stages` stages (all when omitted).
+std::int64_t cumulative_sample_size(const SamplingPlan& plan, std::size_t stages = SIZE_MAX);
+
+// Which rule a plan breaks, as a sentence for a usage message, or nothing:
+// n >= 1 per stage, 0 <= ac < re per stage, ac and re not decreasing from
+// stage to stage, re = ac + 1 at the last stage, ac < cumulative n.
+std::optional<std::string> broken_plan_rule(const SamplingPlan& plan);
+
+enum class ModelKind { binomial, hypergeometric, poisson };
+
+struct Model {
+    ModelKind kind = ModelKind::binomial;
+    std::int64_t lot = 0;  // hypergeometric only: the lot size N
+};
+
+}  // namespace varnoke::exact

@@ -1,0 +1,95 @@
+// The smallest attribute plan that meets a producer's and a consumer's risk
+// point, under any model: at the quality p1 it accepts with probability at
+// least 1 - alpha, at p2 with probability at most beta.
+//
+// Single plans (stages = 1): the smallest n, then the smallest ac.
+// Double plans (stages = 2) with equal samples n2 = n1: the smallest n1, then
+// the smallest ac1, then the smallest re1, then the smallest ac2 (re2 =
+// ac2 + 1): the plans ordered by the numbers of their notation
+// n1/ac1/re1+n2/ac2/re2 from the left. A double plan has a second stage to
+// take (re1 >= ac1 + 2).
+//
+// With a lot of N units the points stand for D1 = p1 N and D2 = p2 N
+// nonconforming units, rounded to the nearest whole number
+// (defectives_in_lot), and the total sample is at most N.
+//
+// Method, single plans: for a fixed ac, Pa falls as n grows (a larger sample
+// holds a smaller one), so the n that meet p1 are those up to some nmax(ac)
+// and the n that meet p2 those from some nmin(ac) on; both bounds grow with
+// ac (Pa grows with ac). The plans with this ac are nmin..nmax. Taking ac =
+// 0, 1, 2, ... the first ac with nmin <= nmax gives the answer (nmin, ac):
+// every smaller ac has no plan, and every larger ac needs n >= its nmin >=
+// this nmin. Each bound is found by galloping from the previous ac's bound
+// and bisecting, with Boost.Math's distributions for every decision; there
+// is no upper bound on n (for a lot, n <= N).
+//
+// Method, double plans: no plan with n1 = n2 = m can beat the most powerful
+// (randomised Neyman-Pearson) test on 2m units, whose power grows with the
+// sample; so the search starts at m = ceil(n*/2), n* the smallest sample on
+// which that test meets both points. For each m upwards, ac1 runs from 0 to
+// the largest value with P(X1 <= ac1 | p2) <= beta and re1 from ac1 + 2 to
+// the largest value with P(X1 + X2 <= re1 - 1 | p2) <= beta (both necessary,
+// since such outcomes are accepted); for each (ac1, re1) the only candidate
+// is the smallest ac2 >= re1 - 1 that meets p1, because Pa grows with ac2.
+// The stage counts' probabilities of each m are tabled once per point.
+//
+// Cost (bench/plan_search_bench.cpp): single plans in milliseconds up to
+// samples of millions (1 % against 1.01 %: n = 8,518,555 in 3.5 ms); double
+// plans in milliseconds for first samples of a few thousand, 0.8 s at 7,684
+// (Poisson, 1 % against 1.25 %), and out of reach at some 230,000 (1 %
+// against 1.05 %), where the pairs (ac1, re1) run into the millions. So the
+// double search has a work limit, DOUBLE_PLAN_SEARCH_WORK_LIMIT terms of the
+// acceptance sums (a few seconds), past which it refuses the request
+// (search_too_large) rather than run for hours.
+//
+// Accuracy: decisions compare Boost's probabilities (long double inside) to
+// the risks, so a plan is refused or taken correctly unless its Pa lies
+// within about 1e-15 of 1 - alpha or beta. The reported Pa are those of
+// operating_point.
+#pragma once
+
+#include <cstdint>
+
+#include "numerics/exact/attributes/sampling_plan.hpp"
+
+namespace varnoke::exact {
+// Terms of the acceptance sums that a double-plan search may add up before it
+// refuses the request.
+inline constexpr std::int64_t DOUBLE_PLAN_SEARCH_WORK_LIMIT = 1'200'000'000;
+
+struct DesignRequest {
+    double p1 = 0.0;     // producer's point: fraction nonconforming (per unit for Poisson), 0 < p1 < p2 < 1
+    double p2 = 0.0;     // consumer's point
+    double alpha = 0.0;  // producer's risk, 0 < alpha < 0.5
+    double beta = 0.0;   // consumer's risk, 0 < beta < 0.5
+    Model model{};
+    int stages = 1;  // 1, or 2 for the double plan with n2 = n1
+    std::int64_t double_plan_work_limit = DOUBLE_PLAN_SEARCH_WORK_LIMIT;
+};
+
+enum class DesignStatus {
+    found,
+    points_out_of_range,    // p1 or p2 not inside (0, 1)
+    points_not_increasing,  // p1 >= p2
+    risks_out_of_range,     // alpha or beta not inside (0, 0.5)
+    lot_too_small,          // the lot cannot tell the points apart (D1 >= D2), or has no plan
+    stages_not_supported,   // stages other than 1 and 2
+    lot_out_of_range,       // N < 1 or N above StageCount::MAX_LOT
+    search_too_large,       // a double plan beyond the search's work limit
+};
+
+struct Design {
+    DesignStatus status = DesignStatus::found;
+    SamplingPlan plan;
+    double pa_at_p1 = 0.0;
+    double pa_at_p2 = 0.0;
+    std::int64_t defectives_at_p1 = -1;  // D1 and D2, for a lot only
+    std::int64_t defectives_at_p2 = -1;
+};
+
+Design design_plan(const DesignRequest& request);
+
+// Why a request was refused, as a sentence for a message; empty for found.
+const char* design_refusal(DesignStatus status);
+
+}  // namespace varnoke::exact
