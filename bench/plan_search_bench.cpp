@@ -16,11 +16,11 @@
 
 namespace {
 
-using varnoke::exact::DesignRequest;
+using varnoke::exact::DesignProblem;
 using varnoke::exact::Model;
 using varnoke::exact::ModelKind;
 
-void run(benchmark::State& state, const DesignRequest& request) {
+void run(benchmark::State& state, const DesignProblem& request) {
     for (auto _ : state)
         benchmark::DoNotOptimize(varnoke::exact::design_plan(request));
 }

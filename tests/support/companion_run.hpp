@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "plan/command_line.hpp"
+#include "plan/cli/command_line.hpp"
 #include "support/memory_streams.hpp"
 
 namespace varnoke::testing {

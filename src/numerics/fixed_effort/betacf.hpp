@@ -23,7 +23,7 @@
 //   About CF_TOL relative where it converges. The iteration count grows like
 //   sqrt(max(a, b)) near the switch point: 68 iterations for
 //   a = b = 10000, x = 0.4999, and the limit of ITMAX for a = b = 50000
-//   (pinned in tests/numerics/betai_test.cpp).
+//   (pinned in tests/numerics/fixed_effort/betai_test.cpp).
 //
 // Messages
 //   None itself: a result that ended at ITMAX says so (converged = false), and

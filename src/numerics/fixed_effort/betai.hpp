@@ -18,10 +18,10 @@
 // Accuracy
 //   Within CF_TOL of the exact value, absolute, and within 2 CF_TOL relative
 //   where the fraction converges (checked against Boost.Math's ibeta over
-//   shapes up to 300 in tests/numerics/betai_test.cpp). The two branches can
+//   shapes up to 300 in tests/numerics/fixed_effort/betai_test.cpp). The two branches can
 //   differ by that much at the switch point, so the function is not exactly
 //   monotone there. Bit for bit equal to the textbook transcription kept in
-//   tests/numerics/textbook_betai.hpp.
+//   tests/numerics/fixed_effort/textbook_betai.hpp.
 //
 // Messages (numerics/status.hpp)
 //   BAD_X_MESSAGE            x outside [0, 1] (a NaN included); value 0

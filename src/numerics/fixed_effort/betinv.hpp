@@ -22,7 +22,7 @@
 //   below 1e-7; for shapes up to a + b = 100001 only the bracket width is
 //   guaranteed, and it is reached near x = 0 and x = 1 at p = 0.99.
 //   Measured by: ctest --preset default -R BetinvOracle
-//   (tests/numerics/betinv_oracle_test.cpp).
+//   (tests/numerics/fixed_effort/betinv_oracle_test.cpp).
 //
 // Messages
 //   Those of BETAI, counted over all its evaluations in the result's status.

@@ -16,7 +16,7 @@
 //   Absolute error near 2e-10 for x >= 1 and below 2.5e-10 plus the rounding
 //   of the result from 0.5 to 2e6 against the C library's lgamma; LOGGAM(1)
 //   is about -3.4e-11, not 0. Measured by: ctest --preset default -R Loggam
-//   (tests/numerics/loggam_test.cpp).
+//   (tests/numerics/fixed_effort/loggam_test.cpp).
 //
 // Messages
 //   None; the argument is not tested.

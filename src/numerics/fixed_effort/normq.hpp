@@ -14,7 +14,7 @@
 // Accuracy
 //   Absolute error below 4.5e-4 over the whole of (0, 1) (A&S's bound,
 //   checked against Boost.Math's normal quantile at p = k / 10000). Measured
-//   by: ctest --preset default -R Normq (tests/numerics/normq_test.cpp).
+//   by: ctest --preset default -R Normq (tests/numerics/fixed_effort/normq_test.cpp).
 //
 // Messages
 //   None: any p outside (0, 1), a NaN included, gives 0, as p = 0.5 does.

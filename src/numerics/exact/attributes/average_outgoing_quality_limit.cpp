@@ -1,4 +1,5 @@
 #include "numerics/exact/attributes/average_outgoing_quality_limit.hpp"
+#include "numerics/exact/domain.hpp"
 
 #include <algorithm>
 #include <boost/math/tools/minima.hpp>
@@ -15,17 +16,11 @@
 namespace varnoke::exact {
 namespace {
 
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 // Beyond the quality where Pa falls to this, AOQ cannot matter.
 constexpr double NEGLIGIBLE_PA = 1e-12;
 
 AverageOutgoingQualityLimit undefined_limit() {
     return AverageOutgoingQualityLimit{NaN, NaN, -1};
-}
-
-bool lot_holds_plan(const SamplingPlan& plan, std::int64_t lot) {
-    return !plan.stages.empty() && lot >= 1 && lot <= StageCount::MAX_LOT &&
-           cumulative_sample_size(plan) <= lot;
 }
 
 // Indices k of a scan f[0..K] that are local maxima (f[k] >= both

@@ -23,7 +23,7 @@
 // Reference: R. P. Brent, Algorithms for Minimization without Derivatives
 // (Prentice-Hall, 1973), ch. 5; Dodge and Romig (1959) for the AOQL.
 //
-// Accuracy (tests/numerics/average_outgoing_quality_limit_test.cpp): never
+// Accuracy (tests/numerics/exact/attributes/average_outgoing_quality_limit_test.cpp): never
 // below the maximum of a dense grid, within 1e-9 (absolute, as a fraction)
 // of the maximum of a fine grid around the location; in a lot equal to the
 // maximum over every D.

@@ -1,4 +1,5 @@
 #include "numerics/exact/attributes/level_roots.hpp"
+#include "numerics/exact/domain.hpp"
 
 #include <boost/math/tools/roots.hpp>
 #include <boost/math/tools/toms748_solve.hpp>
@@ -11,8 +12,6 @@
 
 namespace varnoke::exact {
 namespace {
-
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
 LevelRoot undefined_level() {
     return LevelRoot{NaN, -1, NaN};
@@ -60,11 +59,6 @@ LevelRoot quality_accepted_with(const SamplingPlan& plan, ModelKind kind, double
 
 namespace {
 
-bool valid_lot(const SamplingPlan& plan, std::int64_t lot) {
-    return !plan.stages.empty() && lot >= 1 && lot <= StageCount::MAX_LOT &&
-           cumulative_sample_size(plan) <= lot;
-}
-
 LevelRoot lot_level(std::int64_t d, std::int64_t lot, double pa) {
     return LevelRoot{static_cast<double>(d) / static_cast<double>(lot), d, pa};
 }
@@ -101,27 +95,33 @@ LotStep lot_step(const SamplingPlan& plan, std::int64_t lot, Reached reached) {
 }  // namespace
 
 LevelRoot largest_lot_quality_accepted_at_least(const SamplingPlan& plan, std::int64_t lot, double target) {
-    if (!valid_target(target) || !valid_lot(plan, lot)) return undefined_level();
+    if (!valid_target(target) || !lot_holds_plan(plan, lot)) return undefined_level();
     const LotStep step = lot_step(plan, lot, [target](double pa) { return !(pa >= target); });
     return lot_level(step.before, lot, step.pa_before);
 }
 
 LevelRoot smallest_lot_quality_accepted_at_most(const SamplingPlan& plan, std::int64_t lot, double target) {
-    if (!valid_target(target) || !valid_lot(plan, lot)) return undefined_level();
+    if (!valid_target(target) || !lot_holds_plan(plan, lot)) return undefined_level();
     const LotStep step = lot_step(plan, lot, [target](double pa) { return pa <= target; });
     return lot_level(step.at, lot, step.pa_at);
 }
 
-LevelRoots level_roots(const SamplingPlan& plan, const Model& model, double yield) {
-    if (!valid_target(yield)) return LevelRoots{undefined_level(), undefined_level(), undefined_level()};
+LevelRoots level_roots(const SamplingPlan& plan, const Model& model, double acceptance_yield,
+                       double rejection_yield) {
+    if (!valid_target(acceptance_yield) || !valid_target(rejection_yield))
+        return LevelRoots{undefined_level(), undefined_level(), undefined_level()};
     if (model.kind == ModelKind::hypergeometric) {
-        return LevelRoots{largest_lot_quality_accepted_at_least(plan, model.lot, yield),
+        return LevelRoots{largest_lot_quality_accepted_at_least(plan, model.lot, acceptance_yield),
                           smallest_lot_quality_accepted_at_most(plan, model.lot, 0.5),
-                          smallest_lot_quality_accepted_at_most(plan, model.lot, 1.0 - yield)};
+                          smallest_lot_quality_accepted_at_most(plan, model.lot, 1.0 - rejection_yield)};
     }
-    return LevelRoots{quality_accepted_with(plan, model.kind, yield),
+    return LevelRoots{quality_accepted_with(plan, model.kind, acceptance_yield),
                       quality_accepted_with(plan, model.kind, 0.5),
-                      quality_accepted_with(plan, model.kind, 1.0 - yield)};
+                      quality_accepted_with(plan, model.kind, 1.0 - rejection_yield)};
+}
+
+LevelRoots level_roots(const SamplingPlan& plan, const Model& model, double yield) {
+    return level_roots(plan, model, yield, yield);
 }
 
 }  // namespace varnoke::exact

@@ -18,7 +18,7 @@
 // No incomplete-beta inverse is involved, so nothing depends on Boost's
 // ibeta_inv, which throws for some symmetric arguments.
 //
-// Accuracy (tests/numerics/level_roots_test.cpp): Pa at the level equals
+// Accuracy (tests/numerics/exact/attributes/level_roots_test.cpp): Pa at the level equals
 // the target within 1e-12 for the plans tested, far inside the 1e-9 asked;
 // single binomial levels agree with Boost's ibetac_inv to 1e-12 relatively.
 #pragma once
@@ -51,8 +51,12 @@ LevelRoot quality_accepted_with(const SamplingPlan& plan, ModelKind kind, double
 LevelRoot largest_lot_quality_accepted_at_least(const SamplingPlan& plan, std::int64_t lot, double target);
 LevelRoot smallest_lot_quality_accepted_at_most(const SamplingPlan& plan, std::int64_t lot, double target);
 
-// The three levels at the yield 1 - alpha, 0 < yield < 1, in the model
-// (model.lot for the hypergeometric one).
+// The three levels in the model (model.lot for the hypergeometric one): the
+// AQL where Pa = acceptance_yield, the IQL where Pa = 0.5 and the UQL where
+// Pa = 1 - rejection_yield, each yield in (0, 1). The two yields differ
+// when a producer's and a consumer's risk do; one yield serves for both.
+LevelRoots level_roots(const SamplingPlan& plan, const Model& model, double acceptance_yield,
+                       double rejection_yield);
 LevelRoots level_roots(const SamplingPlan& plan, const Model& model, double yield);
 
 }  // namespace varnoke::exact

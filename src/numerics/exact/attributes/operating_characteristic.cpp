@@ -23,12 +23,13 @@
 // D. C. Montgomery, Introduction to Statistical Quality Control, ch. 15
 // (double sampling), and I. W. Burr's tabulation of multiple plans.
 //
-// Accuracy (tests/numerics/operating_characteristic_test.cpp): single
+// Accuracy (tests/numerics/exact/attributes/operating_characteristic_test.cpp): single
 // binomial and Poisson plans equal Boost's cdf and its complement; double to
 // four-stage plans agree with an enumeration of every outcome in long double
 // within 2e-15 measured (the tests hold them to 1e-12), for the acceptance
 // and rejection probabilities, E[count; accepted] and the ASN alike.
 #include "numerics/exact/attributes/operating_characteristic.hpp"
+#include "numerics/exact/domain.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -40,8 +41,6 @@
 
 namespace varnoke::exact {
 namespace {
-
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
 OperatingPoint undefined_point(const SamplingPlan& plan) {
     OperatingPoint point;
@@ -113,9 +112,7 @@ OperatingPoint operating_point(const SamplingPlan& plan, ModelKind kind, double 
 }
 
 OperatingPoint operating_point_in_lot(const SamplingPlan& plan, std::int64_t lot, std::int64_t defectives) {
-    if (lot < 1 || lot > StageCount::MAX_LOT || defectives < 0 || defectives > lot ||
-        cumulative_sample_size(plan) > lot)
-        return undefined_point(plan);
+    if (!lot_holds_plan(plan, lot) || !is_defectives_in_lot(defectives, lot)) return undefined_point(plan);
     return recurse(
         plan,
         [&](std::size_t i, std::int64_t sampled, std::int64_t found) {
@@ -125,6 +122,11 @@ OperatingPoint operating_point_in_lot(const SamplingPlan& plan, std::int64_t lot
             return StageCount::hypergeometric(lot - sampled, left, plan.stages[i].n);
         },
         false);
+}
+
+OperatingPoint operating_point(const SamplingPlan& plan, const Model& model, double quality) {
+    if (model.kind != ModelKind::hypergeometric) return operating_point(plan, model.kind, quality);
+    return operating_point_in_lot(plan, model.lot, defectives_in_lot(quality, model.lot));
 }
 
 std::int64_t defectives_in_lot(double p, std::int64_t lot) {

@@ -36,9 +36,14 @@ OperatingPoint operating_point(const SamplingPlan& plan, ModelKind kind, double 
 
 // A lot of `lot` units of which `defectives` are nonconforming, sampled
 // without replacement (hypergeometric). 0 <= defectives <= lot and the
-// total sample size at most lot, lot at most StageCount::MAX_LOT; other
+// total sample size at most lot, lot at most MAX_LOT (domain.hpp); other
 // arguments give NaN probabilities.
 OperatingPoint operating_point_in_lot(const SamplingPlan& plan, std::int64_t lot, std::int64_t defectives);
+
+// The OC at a quality under any model: binomial or Poisson at `quality`, or,
+// in a lot (model.lot), at the whole number of nonconforming units
+// D = defectives_in_lot(quality, model.lot) that the quality stands for.
+OperatingPoint operating_point(const SamplingPlan& plan, const Model& model, double quality);
 
 // The whole number of nonconforming units D that a fraction p stands for in a
 // lot of `lot` units: p * lot rounded to the nearest whole number.

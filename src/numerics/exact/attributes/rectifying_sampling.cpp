@@ -1,4 +1,5 @@
 #include "numerics/exact/attributes/rectifying_sampling.hpp"
+#include "numerics/exact/domain.hpp"
 
 #include <cmath>
 #include <cstdint>
@@ -7,16 +8,7 @@
 #include "numerics/exact/attributes/stage_count.hpp"
 
 namespace varnoke::exact {
-namespace {
-
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
-
-bool lot_holds_plan(const SamplingPlan& plan, std::int64_t lot) {
-    return !plan.stages.empty() && lot >= 1 && lot <= StageCount::MAX_LOT &&
-           cumulative_sample_size(plan) <= lot;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 double average_outgoing_quality(const SamplingPlan& plan, const OperatingPoint& point, std::int64_t lot,
                                 double quality) {
@@ -33,7 +25,7 @@ double average_outgoing_quality(const SamplingPlan& plan, const OperatingPoint& 
 
 double average_outgoing_quality_in_lot(const OperatingPoint& point, std::int64_t lot,
                                        std::int64_t defectives) {
-    if (lot < 1 || defectives < 0 || defectives > lot) return NaN;
+    if (!is_lot_size(lot) || !is_defectives_in_lot(defectives, lot)) return NaN;
     const double d = static_cast<double>(defectives);
     double left = 0.0;  // E[D - found ; accepted]
     for (const StageDecision& s : point.stages)

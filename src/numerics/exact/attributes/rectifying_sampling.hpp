@@ -22,7 +22,7 @@
 // 2nd ed. (Wiley, 1959), ch. 1-2; D. C. Montgomery, Introduction to
 // Statistical Quality Control, ch. 15 (rectifying inspection).
 //
-// Accuracy (tests/numerics/rectifying_sampling_test.cpp): that of the
+// Accuracy (tests/numerics/exact/attributes/rectifying_sampling_test.cpp): that of the
 // OC's stage probabilities, a few ulps; checked to 1e-12 against the closed
 // forms of single plans and an enumeration of every outcome of double and
 // triple plans.

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "numerics/exact/domain.hpp"
+
 namespace varnoke::exact {
 
 std::int64_t cumulative_sample_size(const SamplingPlan& plan, std::size_t stages) {
@@ -11,6 +13,10 @@ std::int64_t cumulative_sample_size(const SamplingPlan& plan, std::size_t stages
     for (std::size_t i = 0; i < last; ++i)
         total += plan.stages[i].n;
     return total;
+}
+
+bool lot_holds_plan(const SamplingPlan& plan, std::int64_t lot) {
+    return !plan.stages.empty() && is_lot_size(lot) && cumulative_sample_size(plan) <= lot;
 }
 
 std::optional<std::string> broken_plan_rule(const SamplingPlan& plan) {

@@ -31,6 +31,11 @@ std::int64_t cumulative_sample_size(const SamplingPlan& plan, std::size_t stages
 // stage to stage, re = ac + 1 at the last stage, ac < cumulative n.
 std::optional<std::string> broken_plan_rule(const SamplingPlan& plan);
 
+// Whether a lot of `lot` units can be sampled by the plan: a lot size
+// within the exact library's domain (is_lot_size) and the plan's total
+// sample at most the lot.
+bool lot_holds_plan(const SamplingPlan& plan, std::int64_t lot);
+
 enum class ModelKind { binomial, hypergeometric, poisson };
 
 struct Model {

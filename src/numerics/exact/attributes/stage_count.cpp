@@ -26,7 +26,7 @@ double binomial_pdf(std::int64_t k, std::int64_t n, double p) {
 // method (also R's dhyper): with p = n / N,
 //   P(X = x) = b(x; D, p) b(n - x; N - D, p) / b(n; N, p),
 // each b Boost's binomial pdf, accurate to a few ulps. Tested against Boost's
-// hypergeometric pdf and cdf in tests/numerics/stage_count_test.cpp.
+// hypergeometric pdf and cdf in tests/numerics/exact/attributes/stage_count_test.cpp.
 double lot_pdf(std::int64_t x, std::int64_t lot, std::int64_t defectives, std::int64_t n) {
     const double p = static_cast<double>(n) / static_cast<double>(lot);
     return binomial_pdf(x, defectives, p) * binomial_pdf(n - x, lot - defectives, p) /

@@ -11,7 +11,7 @@
 // promotion, a few ulps relative for cdf and ccdf, each computed from its own
 // side, so that a probability near 1 keeps its small complement.
 // Hypergeometric: within 1e-13 relative of Boost's own pdf and tails
-// (tests/numerics/stage_count_test.cpp).
+// (tests/numerics/exact/attributes/stage_count_test.cpp).
 #pragma once
 
 #include <cstdint>
@@ -26,13 +26,8 @@ public:
     static StageCount poisson(double mean);
     // The count among n units drawn without replacement from a lot of `lot`
     // units holding `defectives` nonconforming ones: 0 <= defectives <= lot,
-    // 0 <= n <= lot, lot <= MAX_LOT.
+    // 0 <= n <= lot, lot <= MAX_LOT (domain.hpp).
     static StageCount hypergeometric(std::int64_t lot, std::int64_t defectives, std::int64_t n);
-
-    // The largest lot: the range over which the lot's probabilities are
-    // tested (a lot of 10^9 in the tests and benchmarks), and within the
-    // unsigned counts of Boost's hypergeometric distribution, the oracle.
-    static constexpr std::int64_t MAX_LOT = std::int64_t{1} << 30;
 
     double pdf(std::int64_t k) const;   // P(X = k)
     double cdf(std::int64_t k) const;   // P(X <= k)

@@ -79,7 +79,7 @@ Design search_double_plan(const DesignPoints& points, double alpha, double beta,
             for (std::int64_t re1 = ac1 + 2; re1 <= re1_bound; ++re1) {
                 if (work > work_limit) {
                     Design d;
-                    d.status = DesignStatus::search_too_large;
+                    d.status = SearchStatus::work_limit_reached;
                     return d;
                 }
                 const std::int64_t lowest_ac2 = std::max(re1 - 1, ac1);
@@ -98,7 +98,7 @@ Design search_double_plan(const DesignPoints& points, double alpha, double beta,
         }
     }
     Design d;
-    d.status = DesignStatus::lot_too_small;
+    d.status = SearchStatus::lot_too_small;
     return d;
 }
 

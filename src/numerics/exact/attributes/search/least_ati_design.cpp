@@ -9,11 +9,11 @@
 #include "numerics/exact/attributes/operating_characteristic.hpp"
 #include "numerics/exact/attributes/rectifying_sampling.hpp"
 #include "numerics/exact/attributes/stage_count.hpp"
+#include "numerics/exact/domain.hpp"
 
 namespace varnoke::exact {
 namespace {
 
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 // An AOQL check maximises the AOQ over the quality: some ten evaluations of
 // the OC, or in a lot a scan of whole D (some hundred).
 constexpr std::int64_t AOQL_CHECK_WEIGHT = 10;
@@ -23,51 +23,44 @@ SamplingPlan single_plan(std::int64_t n, std::int64_t c) {
     return SamplingPlan{{Stage{n, c, c + 1}}};
 }
 
-InspectionDesign refused(InspectionDesignStatus status, const char* problem) {
-    InspectionDesign design;
+LeastInspectionDesign refused(SearchStatus status) {
+    LeastInspectionDesign design;
     design.status = status;
-    design.problem = problem;
     design.pa_at_ltpd = NaN;
     design.aoql = AverageOutgoingQualityLimit{NaN, NaN, -1};
     return design;
 }
 
-const char* request_problem(const InspectionDesignRequest& r) {
-    if (r.lot < 1 || r.lot > StageCount::MAX_LOT) return "the lot size must be between 1 and 2^30";
-    if (r.stages != 1 && r.stages != 2) return "the number of stages must be 1 or 2";
-    if (!(r.process_average >= 0.0) || !std::isfinite(r.process_average) ||
-        (r.kind != ModelKind::poisson && r.process_average >= 1.0))
-        return "the process average must be at least 0 and below 100 %";
-    return nullptr;
+SearchStatus request_status(const LeastInspectionProblem& r) {
+    if (!is_lot_size(r.lot)) return SearchStatus::lot_out_of_range;
+    if (r.stages != 1 && r.stages != 2) return SearchStatus::stages_not_supported;
+    if (!is_rate(r.process_average) || (r.kind != ModelKind::poisson && r.process_average >= 1.0))
+        return SearchStatus::average_out_of_range;
+    return SearchStatus::found;
 }
 
 // The OC at one quality of the request's model: a fraction, or in a lot the
 // whole number of nonconforming units it stands for.
 class QualityPoint {
 public:
-    QualityPoint(const InspectionDesignRequest& r, double quality)
-        : kind_(r.kind), lot_(r.lot), quality_(quality), defectives_(defectives_in_lot(quality, r.lot)) {}
+    QualityPoint(const LeastInspectionProblem& r, double quality)
+        : model_{r.kind, r.lot}, quality_(quality), defectives_(defectives_in_lot(quality, r.lot)) {}
 
-    OperatingPoint at(const SamplingPlan& plan) const {
-        return kind_ == ModelKind::hypergeometric ? operating_point_in_lot(plan, lot_, defectives_)
-                                                  : operating_point(plan, kind_, quality_);
-    }
+    OperatingPoint at(const SamplingPlan& plan) const { return operating_point(plan, model_, quality_); }
     std::int64_t defectives() const { return defectives_; }
 
 private:
-    ModelKind kind_;
-    std::int64_t lot_;
+    Model model_;
     double quality_;
     std::int64_t defectives_;
 };
 
 struct Search {
-    const InspectionDesignRequest& request;
+    const LeastInspectionProblem& request;
     std::function<bool(const SamplingPlan&)> meets;
     QualityPoint average;
     std::int64_t check_weight = 1;  // what a check costs in OC evaluations
-    InspectionDesign best =
-        refused(InspectionDesignStatus::no_plan, "no plan within the lot meets the requirement");
+    LeastInspectionDesign best = refused(SearchStatus::no_plan);
     std::int64_t evaluated = 0;
     std::int64_t work = 0;
     bool cut_short = false;
@@ -89,16 +82,15 @@ struct Search {
         const OperatingPoint point = average.at(plan);
         ++evaluated;
         const double ati = average_total_inspection(plan, point, request.lot);
-        if (best.status != InspectionDesignStatus::found || ati < best.ati) {
-            best.status = InspectionDesignStatus::found;
-            best.problem = "";
+        if (best.status != SearchStatus::found || ati < best.ati) {
+            best.status = SearchStatus::found;
             best.plan = plan;
             best.ati = ati;
             best.pa_at_average = point.pa;
         }
     }
     bool beaten_by_sample(std::int64_t n) const {
-        return best.status == InspectionDesignStatus::found && static_cast<double>(n) >= best.ati;
+        return best.status == SearchStatus::found && static_cast<double>(n) >= best.ati;
     }
     bool check(const SamplingPlan& plan) {
         if (!afford(plan, check_weight)) return false;
@@ -131,21 +123,18 @@ struct Search {
         }
     }
 
-    InspectionDesign run() {
+    LeastInspectionDesign run() {
         if (request.stages == 1)
             singles();
         else
             doubles();
         best.plans_evaluated = evaluated;
         if (cut_short) {
-            InspectionDesign refusal =
-                refused(InspectionDesignStatus::search_too_large,
-                        "the search for the plan of least inspection reached its work limit; "
-                        "ask for a single plan or a smaller lot");
+            LeastInspectionDesign refusal = refused(SearchStatus::work_limit_reached);
             refusal.plans_evaluated = evaluated;
             return refusal;
         }
-        if (best.status == InspectionDesignStatus::found)
+        if (best.status == SearchStatus::found)
             best.aoql = average_outgoing_quality_limit(best.plan, request.kind, request.lot);
         return best;
     }
@@ -157,32 +146,28 @@ SamplingPlan classic_double_plan(std::int64_t n1, std::int64_t c1, std::int64_t 
     return SamplingPlan{{Stage{n1, c1, c2 + 1}, Stage{2 * n1, c2, c2 + 1}}};
 }
 
-InspectionDesign least_inspection_for_ltpd(const InspectionDesignRequest& request, double ltpd, double beta) {
-    if (const char* problem = request_problem(request))
-        return refused(InspectionDesignStatus::bad_request, problem);
-    if (!(ltpd > 0.0) || !std::isfinite(ltpd) || (request.kind != ModelKind::poisson && ltpd >= 1.0))
-        return refused(InspectionDesignStatus::bad_request, "the LTPD must be above 0 and below 100 %");
-    if (!(beta > 0.0 && beta < 1.0))
-        return refused(InspectionDesignStatus::bad_request, "beta must be between 0 and 1");
-    if (!(ltpd > request.process_average))
-        return refused(InspectionDesignStatus::bad_request, "the LTPD must be above the process average");
+LeastInspectionDesign least_inspection_for_ltpd(const LeastInspectionProblem& request, double ltpd,
+                                                double beta) {
+    if (const SearchStatus status = request_status(request); status != SearchStatus::found)
+        return refused(status);
+    if (!(ltpd > 0.0) || !is_rate(ltpd) || (request.kind != ModelKind::poisson && ltpd >= 1.0))
+        return refused(SearchStatus::points_out_of_range);
+    if (!is_open_fraction(beta)) return refused(SearchStatus::risks_out_of_range);
+    if (!(ltpd > request.process_average)) return refused(SearchStatus::points_not_increasing);
     const QualityPoint tolerance(request, ltpd);
     const QualityPoint average(request, request.process_average);
     if (request.kind == ModelKind::hypergeometric && tolerance.defectives() <= average.defectives())
-        return refused(
-            InspectionDesignStatus::bad_request,
-            "in this lot the LTPD and the process average stand for the same number of nonconforming units");
+        return refused(SearchStatus::points_in_same_unit);
     Search search{request, [&](const SamplingPlan& plan) { return tolerance.at(plan).pa <= beta; }, average};
-    InspectionDesign design = search.run();
-    design.pa_at_ltpd = design.status == InspectionDesignStatus::found ? tolerance.at(design.plan).pa : NaN;
+    LeastInspectionDesign design = search.run();
+    design.pa_at_ltpd = design.status == SearchStatus::found ? tolerance.at(design.plan).pa : NaN;
     return design;
 }
 
-InspectionDesign least_inspection_for_aoql(const InspectionDesignRequest& request, double aoql) {
-    if (const char* problem = request_problem(request))
-        return refused(InspectionDesignStatus::bad_request, problem);
-    if (!(aoql > 0.0 && aoql < 1.0))
-        return refused(InspectionDesignStatus::bad_request, "the AOQL must be above 0 and below 100 %");
+LeastInspectionDesign least_inspection_for_aoql(const LeastInspectionProblem& request, double aoql) {
+    if (const SearchStatus status = request_status(request); status != SearchStatus::found)
+        return refused(status);
+    if (!is_open_fraction(aoql)) return refused(SearchStatus::points_out_of_range);
     const QualityPoint average(request, request.process_average);
     // Where the last full search found the largest AOQ: the neighbouring
     // plans usually exceed the limit there already.
@@ -197,7 +182,7 @@ InspectionDesign least_inspection_for_aoql(const InspectionDesignRequest& reques
                   average};
     search.check_weight =
         request.kind == ModelKind::hypergeometric ? AOQL_CHECK_WEIGHT_IN_LOT : AOQL_CHECK_WEIGHT;
-    InspectionDesign design = search.run();
+    LeastInspectionDesign design = search.run();
     design.pa_at_ltpd = NaN;
     return design;
 }

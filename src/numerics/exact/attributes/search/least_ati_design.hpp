@@ -41,6 +41,7 @@
 
 #include "numerics/exact/attributes/average_outgoing_quality_limit.hpp"
 #include "numerics/exact/attributes/sampling_plan.hpp"
+#include "numerics/exact/search_status.hpp"
 
 namespace varnoke::exact {
 
@@ -49,26 +50,18 @@ namespace varnoke::exact {
 // the last (what its cost grows with), an AOQL check counted as ten
 // evaluations (in a lot as a hundred). The limit is a few seconds of work on
 // the machines measured; past it the request is refused, not left to run.
-inline constexpr std::int64_t INSPECTION_DESIGN_WORK_LIMIT = 1'000'000;
+inline constexpr std::int64_t LEAST_INSPECTION_WORK_LIMIT = 1'000'000;
 
-struct InspectionDesignRequest {
+struct LeastInspectionProblem {
     ModelKind kind = ModelKind::binomial;
     std::int64_t lot = 0;          // N
     double process_average = 0.0;  // p̄, a fraction (Poisson: per unit)
     std::size_t stages = 1;        // 1 or 2
-    std::int64_t work_limit = INSPECTION_DESIGN_WORK_LIMIT;
+    std::int64_t work_limit = LEAST_INSPECTION_WORK_LIMIT;
 };
 
-enum class InspectionDesignStatus {
-    found,
-    bad_request,       // an argument out of its range; the message says which
-    no_plan,           // no plan within the lot meets the requirement
-    search_too_large,  // the search reached its work limit before it ended
-};
-
-struct InspectionDesign {
-    InspectionDesignStatus status = InspectionDesignStatus::bad_request;
-    const char* problem = "";  // for bad_request and no_plan
+struct LeastInspectionDesign {
+    SearchStatus status = SearchStatus::no_plan;
     SamplingPlan plan;
     double ati = 0.0;            // at the process average
     double pa_at_average = 0.0;  // Pa at the process average
@@ -78,9 +71,10 @@ struct InspectionDesign {
 };
 
 // 0 < ltpd < 1 (a fraction), p̄ < ltpd, 0 < beta < 1.
-InspectionDesign least_inspection_for_ltpd(const InspectionDesignRequest& request, double ltpd, double beta);
+LeastInspectionDesign least_inspection_for_ltpd(const LeastInspectionProblem& request, double ltpd,
+                                                double beta);
 // 0 < aoql < 1 (a fraction).
-InspectionDesign least_inspection_for_aoql(const InspectionDesignRequest& request, double aoql);
+LeastInspectionDesign least_inspection_for_aoql(const LeastInspectionProblem& request, double aoql);
 
 // The double plan of the searched shape.
 SamplingPlan classic_double_plan(std::int64_t n1, std::int64_t c1, std::int64_t c2);

@@ -40,7 +40,7 @@
 // against 1.05 %), where the pairs (ac1, re1) run into the millions. So the
 // double search has a work limit, DOUBLE_PLAN_SEARCH_WORK_LIMIT terms of the
 // acceptance sums (a few seconds), past which it refuses the request
-// (search_too_large) rather than run for hours.
+// (work_limit_reached) rather than run for hours.
 //
 // Accuracy: decisions compare Boost's probabilities (long double inside) to
 // the risks, so a plan is refused or taken correctly unless its Pa lies
@@ -51,13 +51,14 @@
 #include <cstdint>
 
 #include "numerics/exact/attributes/sampling_plan.hpp"
+#include "numerics/exact/search_status.hpp"
 
 namespace varnoke::exact {
 // Terms of the acceptance sums that a double-plan search may add up before it
 // refuses the request.
 inline constexpr std::int64_t DOUBLE_PLAN_SEARCH_WORK_LIMIT = 1'200'000'000;
 
-struct DesignRequest {
+struct DesignProblem {
     double p1 = 0.0;     // producer's point: fraction nonconforming (per unit for Poisson), 0 < p1 < p2 < 1
     double p2 = 0.0;     // consumer's point
     double alpha = 0.0;  // producer's risk, 0 < alpha < 0.5
@@ -67,19 +68,8 @@ struct DesignRequest {
     std::int64_t double_plan_work_limit = DOUBLE_PLAN_SEARCH_WORK_LIMIT;
 };
 
-enum class DesignStatus {
-    found,
-    points_out_of_range,    // p1 or p2 not inside (0, 1)
-    points_not_increasing,  // p1 >= p2
-    risks_out_of_range,     // alpha or beta not inside (0, 0.5)
-    lot_too_small,          // the lot cannot tell the points apart (D1 >= D2), or has no plan
-    stages_not_supported,   // stages other than 1 and 2
-    lot_out_of_range,       // N < 1 or N above StageCount::MAX_LOT
-    search_too_large,       // a double plan beyond the search's work limit
-};
-
 struct Design {
-    DesignStatus status = DesignStatus::found;
+    SearchStatus status = SearchStatus::found;
     SamplingPlan plan;
     double pa_at_p1 = 0.0;
     double pa_at_p2 = 0.0;
@@ -87,9 +77,6 @@ struct Design {
     std::int64_t defectives_at_p2 = -1;
 };
 
-Design design_plan(const DesignRequest& request);
-
-// Why a request was refused, as a sentence for a message; empty for found.
-const char* design_refusal(DesignStatus status);
+Design design_plan(const DesignProblem& request);
 
 }  // namespace varnoke::exact

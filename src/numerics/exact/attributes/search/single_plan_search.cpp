@@ -15,7 +15,7 @@ Design search_single_plan(const DesignPoints& points, double alpha, double beta)
     // (a plan (n, ac) that meets p1 meets it at n* <= n too): the search
     // starts there, and the search of each bound at n*.
     const std::int64_t n_star = smallest_most_powerful_sample(points, alpha, beta);
-    if (n_star > limit) return Design{DesignStatus::lot_too_small, {}, 0.0, 0.0, -1, -1};
+    if (n_star > limit) return Design{SearchStatus::lot_too_small, {}, 0.0, 0.0, -1, -1};
     const StageCount at_n_star = points.first(0, n_star);
     const std::int64_t first_ac =
         first_where(0, n_star - 1, [&](std::int64_t c) { return at_n_star.cdf(c) >= least_at_p1; });
@@ -43,7 +43,7 @@ Design search_single_plan(const DesignPoints& points, double alpha, double beta)
         fails_p1_from = std::min(nfail, limit);
     }
     Design d;
-    d.status = DesignStatus::lot_too_small;
+    d.status = SearchStatus::lot_too_small;
     return d;
 }
 

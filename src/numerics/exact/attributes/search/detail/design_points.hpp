@@ -39,8 +39,7 @@ struct DesignPoints {
     }
 
     double acceptance(int j, const SamplingPlan& plan) const {
-        return kind == ModelKind::hypergeometric ? operating_point_in_lot(plan, lot, defectives[j]).pa
-                                                 : operating_point(plan, kind, quality[j]).pa;
+        return operating_point(plan, Model{kind, lot}, quality[j]).pa;
     }
 
     // The largest total sample size: the lot, or (practically) none.

@@ -1,0 +1,76 @@
+// The standard subcommand on the command line.
+#include <CLI/CLI.hpp>
+#include <memory>
+
+#include "plan/cli/subcommand.hpp"
+#include "plan/cli/usage.hpp"
+#include "plan/commands/standard.hpp"
+#include "plan/output/exit_status.hpp"
+#include "plan/output/json_document.hpp"
+#include "plan/output/program_message.hpp"
+#include "plan/output/standard_json.hpp"
+#include "plan/output/standard_text.hpp"
+#include "plan/requests/plan_notation.hpp"
+#include "plan/standard/tables.hpp"
+
+namespace varnoke::plan {
+
+namespace {
+
+struct StandardLine {
+    StandardInput input;
+    bool json = false;
+    bool plan_only = false;
+    bool rules = false;
+};
+
+int run(const StandardLine& line, TextOutput& out, std::FILE* err) {
+    if (line.rules) {
+        out.put(standard::switching_rules());
+        return EXIT_OK;
+    }
+    Checked<StandardRequest> checked = check_standard(line.input);
+    if (const RequestError* error = std::get_if<RequestError>(&checked)) return usage_error(err, *error);
+    const StandardRequest& request = std::get<StandardRequest>(checked);
+    const std::optional<std::vector<JudgedStandardPlan>> plans = judge_standard(request);
+    if (!plans) {
+        print_message(err, "%s", standard::BROKEN_TABLE_MESSAGE);
+        return EXIT_FAILED;
+    }
+    if (line.plan_only) {
+        out.put(plan_notation(evaluated_plan(plans->front().plan)));
+        out.put('\n');
+    } else if (line.json) {
+        write_document(out, standard_document(request, *plans));
+    } else {
+        write_standard_text(request, *plans, out);
+    }
+    return EXIT_OK;
+}
+
+}  // namespace
+
+Subcommand register_standard(CLI::App& app) {
+    auto line = std::make_shared<StandardLine>();
+    StandardInput& input = line->input;
+    CLI::App* command = app.add_subcommand(
+        "standard", "The plan of the standard sampling scheme (MIL-STD-105E) for a lot, a level and an AQL");
+    command->add_option("--lot", input.lot, "The lot size N (at least 2)")->type_name("N");
+    command->add_option("--level", input.level, "Inspection level: S-1..S-4, I, II (default), III")
+        ->type_name("L");
+    command->add_option("--aql", input.aql, "The AQL, one of the preferred values 0.010 ... 1000")
+        ->type_name("A");
+    command->add_option("--inspection", input.inspection, "normal (default), tightened or reduced")
+        ->type_name("I");
+    command->add_option("--stages", input.stages, "1 (single, default) or 2 (double sampling)")
+        ->type_name("S");
+    command->add_option("--yield", input.yield, "Yield fraction of the levels (0.95)")->type_name("Y");
+    command->add_flag("--finite", input.finite, "The hypergeometric model of the lot of N");
+    command->add_flag("--json", line->json, "Print one JSON document");
+    command->add_flag("--plan-only", line->plan_only, "Print only the plan, in the notation curve reads");
+    command->add_flag("--scheme", input.scheme, "Normal, tightened and reduced plans side by side");
+    command->add_flag("--rules", line->rules, "Print the switching rules");
+    return {command, [line](TextOutput& out, std::FILE* err) { return run(*line, out, err); }};
+}
+
+}  // namespace varnoke::plan

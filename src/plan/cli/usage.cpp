@@ -1,0 +1,22 @@
+#include "plan/cli/usage.hpp"
+
+#include "plan/output/exit_status.hpp"
+#include "plan/output/program_message.hpp"
+
+namespace varnoke::plan {
+
+int usage_error(std::FILE* err, const std::string& message) {
+    print_message(err, "%s (try --help)", message.c_str());
+    return EXIT_USAGE;
+}
+
+int usage_error(std::FILE* err, const RequestError& error) {
+    return usage_error(err, command_line_message(error));
+}
+
+void print_notes(std::FILE* err, const NumericsNotes& notes) {
+    for (const std::string& note : notes)
+        print_message(err, "%s", note.c_str());
+}
+
+}  // namespace varnoke::plan

@@ -1,0 +1,19 @@
+// The command line's one-line messages on standard error.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+#include "plan/commands/notes.hpp"
+#include "plan/requests/request_error.hpp"
+
+namespace varnoke::plan {
+
+// "varnoke-plan: <message> (try --help)" on `err`; returns EXIT_USAGE.
+int usage_error(std::FILE* err, const std::string& message);
+int usage_error(std::FILE* err, const RequestError& error);
+
+// Each note of the numerics on a line of its own, after "varnoke-plan: ".
+void print_notes(std::FILE* err, const NumericsNotes& notes);
+
+}  // namespace varnoke::plan

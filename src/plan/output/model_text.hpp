@@ -1,0 +1,20 @@
+// The words for a model in the output: its JSON name, the line that says
+// what it is, and the unit of its qualities.
+#pragma once
+
+#include <string>
+
+#include "numerics/exact/attributes/sampling_plan.hpp"
+
+namespace varnoke::plan {
+
+// "binomial", "hypergeometric", "poisson": the model's name in JSON.
+const char* model_name(const exact::Model& model);
+
+// One line that says what the model is, for the text output.
+std::string model_description(const exact::Model& model);
+
+// "percent nonconforming", or for the Poisson model "nonconformities per 100 units".
+const char* quality_unit(const exact::Model& model);
+
+}  // namespace varnoke::plan

@@ -1,0 +1,69 @@
+#include "plan/output/standard_text.hpp"
+
+#include <string>
+
+#include "plan/output/model_text.hpp"
+#include "plan/output/percent_text.hpp"
+#include "plan/requests/plan_notation.hpp"
+
+namespace varnoke::plan {
+
+namespace {
+
+std::string printed_criteria(const standard::StandardPlan& plan) {
+    std::string out;
+    for (std::size_t k = 0; k < plan.stages.size(); ++k) {
+        const standard::StandardStage& s = plan.stages[k];
+        if (!out.empty()) out += "; ";
+        if (plan.stages.size() > 1) out += k == 0 ? "first " : "second ";
+        out +=
+            "sample " + std::to_string(s.n) + ", Ac " + std::to_string(s.ac) + ", Re " + std::to_string(s.re);
+    }
+    return out;
+}
+
+void write_judged_text(const StandardRequest& request, const JudgedStandardPlan& j, TextOutput& out) {
+    const standard::StandardPlan& plan = j.plan;
+    out.print("%s inspection, %s sampling: %s\n",
+              std::string(standard::inspection_name(j.inspection)).c_str(),
+              plan.stages.size() > 1 ? "double" : "single", printed_criteria(plan).c_str());
+    if (plan.single_instead_of_double)
+        out.put("  The double table says: use the corresponding single sampling plan.\n");
+    if (plan.arrow_followed || plan.letter_used != plan.code_letter)
+        out.print("  An arrow of the table was followed: the plan of code letter %c is used.\n",
+                  plan.letter_used);
+    if (plan.inspect_all)
+        out.print("  The sample is at least the lot of %lld: inspect every unit (100 %% inspection).\n",
+                  static_cast<long long>(request.lot));
+    if (plan.accept_and_reinstate_normal) {
+        const standard::StandardStage& last = plan.stages.back();
+        out.print(
+            "  With more than %d and fewer than %d nonconforming the lot is accepted, but normal\n"
+            "  inspection is reinstated; the levels count acceptance at <= %d only.\n",
+            last.ac, last.re, last.ac);
+    }
+    out.print("  Plan for curve: %s\n", plan_notation(evaluated_plan(plan)).c_str());
+    if (!j.levels) {
+        out.put("  No OC: the lot is inspected whole.\n");
+        return;
+    }
+    out.print("  %s, yield %.2f: AQL %s %%, IQL %s %%, UQL %s %%\n", model_description(j.model).c_str(),
+              request.yield, percent_text(j.levels->aql).c_str(), percent_text(j.levels->iql).c_str(),
+              percent_text(j.levels->uql).c_str());
+    out.print("  Pa at the AQL of %s %%: %.4f\n", percent_text(request.aql).c_str(), *j.pa_at_aql);
+}
+
+}  // namespace
+
+void write_standard_text(const StandardRequest& request, const std::vector<JudgedStandardPlan>& plans,
+                         TextOutput& out) {
+    out.print("Lot of %lld, inspection level %s, AQL %s: code letter %c (MIL-STD-105E)\n",
+              static_cast<long long>(request.lot), std::string(standard::level_name(request.level)).c_str(),
+              std::string(standard::aql_labels[request.aql_column]).c_str(), plans.front().plan.code_letter);
+    for (const JudgedStandardPlan& j : plans) {
+        out.put('\n');
+        write_judged_text(request, j, out);
+    }
+}
+
+}  // namespace varnoke::plan

@@ -1,0 +1,29 @@
+// What `assess` is asked, as typed and as checked: one plan, its model and
+// the two risk points.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "plan/requests/model.hpp"
+#include "plan/requests/plan_notation.hpp"
+#include "plan/requests/request_error.hpp"
+#include "plan/requests/risk_points.hpp"
+
+namespace varnoke::plan {
+
+struct AssessInput {
+    std::vector<std::string> plan;  // one plan, in any of its forms
+    ModelInput model;
+    RiskInput risks;
+};
+
+struct AssessRequest {
+    NamedPlan plan;
+    exact::Model model;
+    RiskPoints risks;
+};
+
+Checked<AssessRequest> check_assess(const AssessInput& input);
+
+}  // namespace varnoke::plan

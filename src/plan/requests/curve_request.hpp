@@ -1,0 +1,43 @@
+// What `curve` is asked, as typed and as checked: the plans, the model, the
+// yield of the levels, the qualities of the table and the lot size of
+// rectifying inspection.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "numerics/exact/attributes/sampling_plan.hpp"
+#include "numerics/fixed_effort/yield_range.hpp"
+#include "plan/requests/model.hpp"
+#include "plan/requests/plan_notation.hpp"
+#include "plan/requests/request_error.hpp"
+
+namespace varnoke::plan {
+
+constexpr double CURVE_DEFAULT_YIELD = fixed_effort::DEFAULT_YIELD_FRACTION;
+constexpr std::size_t MAX_AT_POINTS = 1000;  // --at: the most percentages in one list
+
+struct CurveInput {
+    std::vector<std::string> plans;
+    ModelInput model;
+    std::optional<std::string> yield;     // 0.75 ... 0.99, as varnoke
+    std::optional<std::string> at;        // "P,P,...": the OC at these percents instead of the grid
+    std::optional<std::string> lot_size;  // --lot-size N: rectifying inspection under binomial or Poisson
+};
+
+struct CurveRequest {
+    std::vector<NamedPlan> plans;
+    exact::Model model;
+    double yield_fraction = CURVE_DEFAULT_YIELD;
+    std::vector<double> at_percent;  // empty: the automatic grid and the level rows
+    // The lot size of rectifying inspection (--lot or --lot-size): AOQ, ATI
+    // and the AOQL are given only with it.
+    std::optional<std::int64_t> rectifying_lot;
+};
+
+Checked<CurveRequest> check_curve(const CurveInput& input);
+
+}  // namespace varnoke::plan

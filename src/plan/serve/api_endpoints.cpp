@@ -1,0 +1,150 @@
+#include "plan/serve/api_endpoints.hpp"
+
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "plan/commands/assess.hpp"
+#include "plan/commands/curve.hpp"
+#include "plan/commands/design.hpp"
+#include "plan/commands/standard.hpp"
+#include "plan/output/assess_json.hpp"
+#include "plan/output/curve_json.hpp"
+#include "plan/output/design_json.hpp"
+#include "plan/output/json_shapes.hpp"
+#include "plan/output/standard_json.hpp"
+
+namespace varnoke::plan {
+
+namespace {
+
+std::optional<std::string> optional_value(const Query& query, const std::string& name) {
+    const std::string* value = value_of(query, name);
+    return value == nullptr ? std::nullopt : std::optional<std::string>(*value);
+}
+
+// A switch of the command line (--poisson): present with no value, 1 or
+// true turns it on; 0 or false leaves it off.
+bool read_switch(const Query& query, const std::string& name) {
+    const std::string* value = value_of(query, name);
+    if (value == nullptr || *value == "0" || *value == "false") return false;
+    if (value->empty() || *value == "1" || *value == "true") return true;
+    refuse(name, *value, "is a switch: give 1 or true, or leave it out");
+}
+
+ModelInput model_input(const Query& query) {
+    return ModelInput{optional_value(query, "lot"), read_switch(query, "poisson")};
+}
+
+RiskInput risk_input(const Query& query) {
+    return RiskInput{optional_value(query, "aql"), optional_value(query, "uql"),
+                     optional_value(query, "yield"), optional_value(query, "alpha"),
+                     optional_value(query, "beta")};
+}
+
+// The one path of every endpoint: the query read into the command's input,
+// the command's own check, and the document its --json prints; a refusal of
+// either becomes the 400 answer.
+template <class Input, class Request, class Document>
+ApiAnswer answer(const Checked<Input>& input, Checked<Request> (*check)(const Input&), Document document) {
+    if (const RequestError* error = std::get_if<RequestError>(&input)) return refusal(*error);
+    const Checked<Request> request = check(std::get<Input>(input));
+    if (const RequestError* error = std::get_if<RequestError>(&request)) return refusal(*error);
+    return ApiAnswer{200, nlohmann::json(document(std::get<Request>(request)))};
+}
+
+const std::vector<ApiParameter> MODEL_PARAMETERS{{"lot"}, {"poisson"}};
+const std::vector<ApiParameter> RISK_PARAMETERS{{"aql"}, {"uql"}, {"yield"}, {"alpha"}, {"beta"}};
+
+std::vector<ApiParameter> joined(std::initializer_list<std::vector<ApiParameter>> lists) {
+    std::vector<ApiParameter> all;
+    for (const auto& list : lists)
+        all.insert(all.end(), list.begin(), list.end());
+    return all;
+}
+
+ApiEndpoint curve_endpoint() {
+    return ApiEndpoint{
+        "curve", joined({{{"plan", true}}, MODEL_PARAMETERS, {{"yield"}, {"at"}, {"lot-size"}}}), false,
+        [](const Query& query) {
+            return answer(checked([&] {
+                              return CurveInput{values_of(query, "plan"), model_input(query),
+                                                optional_value(query, "yield"), optional_value(query, "at"),
+                                                optional_value(query, "lot-size")};
+                          }),
+                          check_curve, [](const CurveRequest& request) {
+                              return curve_document(request, compute_curve(request));
+                          });
+        }};
+}
+
+ApiEndpoint assess_endpoint() {
+    return ApiEndpoint{
+        "assess", joined({{{"plan", true}}, MODEL_PARAMETERS, RISK_PARAMETERS}), false,
+        [](const Query& query) {
+            return answer(
+                checked([&] {
+                    return AssessInput{values_of(query, "plan"), model_input(query), risk_input(query)};
+                }),
+                check_assess,
+                [](const AssessRequest& request) { return assess_document(request, assess(request)); });
+        }};
+}
+
+// A search's work grows with its inputs (plans of several hundred thousand
+// units): the endpoint is marked long-running.
+ApiEndpoint design_endpoint() {
+    return ApiEndpoint{
+        "design",
+        joined({MODEL_PARAMETERS,
+                RISK_PARAMETERS,
+                {{"stages"}, {"ltpd"}, {"aoql"}, {"process-average"}, {"lot-size"}}}),
+        true, [](const Query& query) {
+            return answer(checked([&] {
+                              return DesignInput{model_input(query),
+                                                 risk_input(query),
+                                                 optional_value(query, "stages"),
+                                                 optional_value(query, "lot-size"),
+                                                 optional_value(query, "ltpd"),
+                                                 optional_value(query, "aoql"),
+                                                 optional_value(query, "process-average")};
+                          }),
+                          check_design, [](const DesignRequest& request) {
+                              if (const auto* two_point = std::get_if<TwoPointDesignRequest>(&request))
+                                  return two_point_design_document(*two_point, design_two_point(*two_point));
+                              const auto& least = std::get<LeastInspectionRequest>(request);
+                              return least_inspection_document(least, design_least_inspection(least));
+                          });
+        }};
+}
+
+// The plan of the standard scheme, as `standard --json` gives it (the
+// switching rules and the bare plan notation are the command line's).
+ApiEndpoint standard_endpoint() {
+    return ApiEndpoint{
+        "standard",
+        {{"lot"}, {"level"}, {"aql"}, {"inspection"}, {"stages"}, {"finite"}, {"yield"}, {"scheme"}},
+        false,
+        [](const Query& query) {
+            return answer(
+                checked([&] {
+                    return StandardInput{optional_value(query, "lot"),    optional_value(query, "level"),
+                                         optional_value(query, "aql"),    optional_value(query, "inspection"),
+                                         optional_value(query, "stages"), optional_value(query, "yield"),
+                                         read_switch(query, "finite"),    read_switch(query, "scheme")};
+                }),
+                check_standard, [](const StandardRequest& request) {
+                    const std::optional<std::vector<JudgedStandardPlan>> plans = judge_standard(request);
+                    if (!plans) throw std::runtime_error(standard::BROKEN_TABLE_MESSAGE);
+                    return standard_document(request, *plans);
+                });
+        }};
+}
+
+}  // namespace
+
+std::vector<ApiEndpoint> api_endpoints() {
+    return {curve_endpoint(), assess_endpoint(), design_endpoint(), standard_endpoint()};
+}
+
+}  // namespace varnoke::plan
