@@ -6,7 +6,7 @@ namespace varnoke::plan {
 
 void add_model_options(CLI::App& command, ModelInput& model) {
     command.add_option("--lot", model.lot, "A finite lot of N units (hypergeometric model)")->type_name("N");
-    command.add_flag("--poisson", model.poisson, "The Poisson model (nonconformities per unit)");
+    command.add_flag("--poisson", model.poisson, "The Poisson model (nonconformities per 100 units)");
 }
 
 void add_risk_options(CLI::App& command, RiskInput& risks) {

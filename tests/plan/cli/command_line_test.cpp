@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <cstdio>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -13,6 +14,7 @@
 
 #include "support/companion_run.hpp"
 #include "support/memory_streams.hpp"
+#include "support/reference_levels.hpp"
 
 namespace varnoke::plan {
 namespace {
@@ -20,6 +22,15 @@ namespace {
 using varnoke::testing::OutputText;
 
 using Outcome = varnoke::testing::CompanionOutcome;
+
+// A plan of the reference data (tests/data/reference_levels.tsv).
+const testing::ReferenceLevels& reference_levels_of(std::int32_t n, std::int32_t ac, double yield) {
+    static const std::vector<testing::ReferenceLevels> rows =
+        testing::read_reference_levels(VARNOKE_REFERENCE_LEVELS);
+    for (const testing::ReferenceLevels& row : rows)
+        if (row.n == n && row.ac == ac && row.yield_fraction == yield) return row;
+    throw std::runtime_error("no reference levels for the plan");
+}
 
 Outcome run(std::vector<std::string> args) {
     return varnoke::testing::run_companion(std::move(args));
@@ -199,9 +210,12 @@ TEST(Curve, JsonHasTheDocumentedFields) {
     const nlohmann::json& single = d["plans"][0];
     EXPECT_EQ(single["label"], "n=50, ac=2");
     EXPECT_EQ(single["stages"], nlohmann::json::parse(R"([{"n":50,"ac":2,"re":3}])"));
-    EXPECT_NEAR(single["levels"]["aql"].get<double>(), 1.6551, 1e-4);
-    EXPECT_NEAR(single["levels"]["uql"].get<double>(), 12.0614, 1e-4);
-    EXPECT_NEAR(single["varnoke_levels"]["iql"].get<double>(), 5.312, 5e-4);
+    const testing::ReferenceLevels& reference = reference_levels_of(50, 2, 0.95);
+    EXPECT_NEAR(single["levels"]["aql"].get<double>(), static_cast<double>(reference.exact[0]), 1e-12);
+    EXPECT_NEAR(single["levels"]["uql"].get<double>(), static_cast<double>(reference.exact[2]), 1e-12);
+    char printed[32];
+    std::snprintf(printed, sizeof printed, "%.3f", single["varnoke_levels"]["iql"].get<double>());
+    EXPECT_EQ(printed, reference.printed[1]);
     ASSERT_EQ(single["points"].size(), 2u);
     EXPECT_EQ(single["points"][1]["percent"], 5.0);
     EXPECT_NEAR(single["points"][1]["pa"].get<double>(), 0.540533, 1e-6);
