@@ -62,7 +62,8 @@ Subcommand register_standard(CLI::App& app) {
         ->type_name("A");
     command->add_option("--inspection", input.inspection, "normal (default), tightened or reduced")
         ->type_name("I");
-    command->add_option("--stages", input.stages, "1 (single, default) or 2 (double sampling)")
+    command->add_option("--stages", input.stages,
+                        "1 (single, default), 2 (double) or 7 (multiple sampling), or by name")
         ->type_name("S");
     command->add_option("--yield", input.yield, "Yield fraction of the levels (0.95)")->type_name("Y");
     command->add_flag("--finite", input.finite, "The hypergeometric model of the lot of N");

@@ -37,10 +37,9 @@ Checked<StandardRequest> check_standard(const StandardInput& input) {
         if (stages == "multiple") stages = std::to_string(standard::MULTIPLE_STAGES);
         try {
             request.stages = read_stages(stages, {1, 2, standard::MULTIPLE_STAGES});
-        } catch (RequestFailure& failure) {
-            failure.error.value = *input.stages;
-            failure.error.problem += " (single, double or multiple)";
-            throw;
+        } catch (const RequestFailure&) {
+            refuse("stages", *input.stages,
+                   "the number of stages must be 1, 2 or 7 (single, double or multiple)");
         }
         if (input.yield) {
             request.yield = read_real(*input.yield, "yield");
