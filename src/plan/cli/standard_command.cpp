@@ -38,8 +38,9 @@ struct StandardLine {
 // standard --scheme-oc: the switching scheme's OC, in text or JSON, and its picture.
 int run_scheme_oc(const StandardLine& line, TextOutput& out, std::FILE* err) {
     if (line.plan_only)
-        return usage_error(err, RequestError{"plan-only", "", "the scheme is not one plan: leave --plan-only or "
-                                                              "--scheme-oc out"});
+        return usage_error(err, RequestError{"plan-only", "",
+                                             "the scheme is not one plan: leave --plan-only or "
+                                             "--scheme-oc out"});
     if (line.svg_file && line.svg_file->empty())
         return usage_error(err, RequestError{"svg", "", "the value is empty"});
     Checked<SchemeOcRequest> checked = check_scheme_oc(SchemeOcInput{line.input, line.at});
@@ -111,8 +112,9 @@ Subcommand register_standard(CLI::App& app) {
         ->type_name("A");
     command->add_option("--inspection", input.inspection, "normal (default), tightened or reduced")
         ->type_name("I");
-    command->add_option("--stages", input.stages,
-                        "1 (single, default), 2 (double) or 7 (multiple sampling), or by name")
+    command
+        ->add_option("--stages", input.stages,
+                     "1 (single, default), 2 (double) or 7 (multiple sampling), or by name")
         ->type_name("S");
     command->add_option("--yield", input.yield, "Yield fraction of the levels (0.95)")->type_name("Y");
     command->add_flag("--finite", input.finite, "The hypergeometric model of the lot of N");
@@ -122,9 +124,12 @@ Subcommand register_standard(CLI::App& app) {
     command->add_flag("--rules", line->rules, "Print the switching rules");
     command->add_flag("--scheme-oc", line->scheme_oc,
                       "The OC of the switching scheme (normal and tightened under the switching rules)");
-    command->add_option("--at", line->at, "With --scheme-oc: the scheme at these percents instead of the grid")
+    command
+        ->add_option("--at", line->at, "With --scheme-oc: the scheme at these percents instead of the grid")
         ->type_name("P,P,...");
-    command->add_option("--svg", line->svg_file, "With --scheme-oc: draw the scheme's OC and its plans' into FILE")
+    command
+        ->add_option("--svg", line->svg_file,
+                     "With --scheme-oc: draw the scheme's OC and its plans' into FILE")
         ->type_name("FILE");
     return {command, [line](TextOutput& out, std::FILE* err) { return run(*line, out, err); }};
 }

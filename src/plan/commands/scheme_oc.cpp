@@ -28,7 +28,8 @@ SchemeOcRow scheme_oc_row(const SchemeOcResult& result, double percent) {
     row.percent = percent;
     const double quality = percent / 100.0;
     const exact::SchemeStep normal = exact::scheme_step(result.plans.normal, result.model.kind, quality);
-    const exact::SchemeStep tightened = exact::scheme_step(result.plans.tightened, result.model.kind, quality);
+    const exact::SchemeStep tightened =
+        exact::scheme_step(result.plans.tightened, result.model.kind, quality);
     row.scheme = exact::scheme_point(normal, tightened, result.rules);
     row.pa_normal = normal.accept;
     row.pa_tightened = tightened.accept;
@@ -37,14 +38,16 @@ SchemeOcRow scheme_oc_row(const SchemeOcResult& result, double percent) {
 
 std::optional<SchemeOcResult> compute_scheme_oc(const SchemeOcRequest& request) {
     const std::optional<JudgedStandardPlan> normal = judged(request.standard, standard::Inspection::normal);
-    const std::optional<JudgedStandardPlan> tightened = judged(request.standard, standard::Inspection::tightened);
+    const std::optional<JudgedStandardPlan> tightened =
+        judged(request.standard, standard::Inspection::tightened);
     if (!normal || !tightened) return std::nullopt;
     SchemeOcResult result{*normal, *tightened, {}, normal->model, {}, {}, {}, {}, {}};
     result.plans = {evaluated_plan(normal->plan), evaluated_plan(tightened->plan)};
     const double yield = request.standard.yield;
     const exact::LevelRoots roots =
         exact::scheme_level_roots(result.plans, result.model.kind, yield, yield, result.rules);
-    result.levels = PercentLevels{100.0 * roots.aql.quality, 100.0 * roots.iql.quality, 100.0 * roots.uql.quality};
+    result.levels =
+        PercentLevels{100.0 * roots.aql.quality, 100.0 * roots.iql.quality, 100.0 * roots.uql.quality};
 
     const double largest_uql = std::max(result.levels.uql, normal->levels ? normal->levels->uql : 0.0);
     result.axis = percent_axis(std::max(largest_uql, 1e-9), quality_scale_limit(result.model));

@@ -39,10 +39,14 @@ nlohmann::ordered_json scheme_oc_document(const SchemeOcRequest& request, const 
     nlohmann::ordered_json points = nlohmann::ordered_json::array();
     for (const SchemeOcRow& row : result.rows) {
         const exact::SchemePoint& s = row.scheme;
-        nlohmann::ordered_json p = {{"percent", row.percent},       {"pa", s.pa},
-                                    {"asn", s.asn},                 {"normal", s.normal},
-                                    {"tightened", s.tightened},     {"pr", s.pr},
-                                    {"pa_normal", row.pa_normal},   {"pa_tightened", row.pa_tightened},
+        nlohmann::ordered_json p = {{"percent", row.percent},
+                                    {"pa", s.pa},
+                                    {"asn", s.asn},
+                                    {"normal", s.normal},
+                                    {"tightened", s.tightened},
+                                    {"pr", s.pr},
+                                    {"pa_normal", row.pa_normal},
+                                    {"pa_tightened", row.pa_tightened},
                                     {"lots_until_discontinued", lots_json(s.lots_until_discontinued)}};
         if (!row.level.empty()) p["level"] = row.level;
         points.push_back(p);

@@ -51,8 +51,8 @@ void write_table(const SchemeOcResult& result, TextOutput& out) {
     for (const SchemeOcRow& row : result.rows) {
         const exact::SchemePoint& s = row.scheme;
         out.print("%*s  %9.6f  %9.6f  %9.6f  %9.6f  %9.6f  %10.3f  %14s", width,
-                  percent_text(row.percent, decimals).c_str(), s.pa, row.pa_normal, row.pa_tightened, s.normal,
-                  s.tightened, s.asn, lots_text(s.lots_until_discontinued).c_str());
+                  percent_text(row.percent, decimals).c_str(), s.pa, row.pa_normal, row.pa_tightened,
+                  s.normal, s.tightened, s.asn, lots_text(s.lots_until_discontinued).c_str());
         if (!row.level.empty()) out.print("  %s", row.level.c_str());
         out.put('\n');
     }
@@ -61,8 +61,10 @@ void write_table(const SchemeOcResult& result, TextOutput& out) {
 void write_equivalent(const SchemeOcRequest& request, const SchemeOcResult& result, TextOutput& out) {
     const EquivalentSinglePlan& e = result.equivalent;
     const double yield = request.standard.yield;
-    out.print("The single plan with the scheme's two risk points (Pa at least %.2f at %s %%, at most %.2f at %s %%):",
-              yield, percent_text(result.levels.aql).c_str(), 1.0 - yield, percent_text(result.levels.uql).c_str());
+    out.print(
+        "The single plan with the scheme's two risk points (Pa at least %.2f at %s %%, at most %.2f at %s "
+        "%%):",
+        yield, percent_text(result.levels.aql).c_str(), 1.0 - yield, percent_text(result.levels.uql).c_str());
     if (e.design.status != exact::SearchStatus::found) {
         out.print(" none (%s).\n", exact::search_refusal(e.design.status));
         return;

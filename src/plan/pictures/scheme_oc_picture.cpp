@@ -31,8 +31,8 @@ std::string plan_text(const exact::SamplingPlan& plan) {
 }
 
 std::string levels_detail(const PercentLevels& l) {
-    return "AQL " + percent_text(l.aql) + " %, IQL " + percent_text(l.iql) + " %, UQL " + percent_text(l.uql) +
-           " %";
+    return "AQL " + percent_text(l.aql) + " %, IQL " + percent_text(l.iql) + " %, UQL " +
+           percent_text(l.uql) + " %";
 }
 
 }  // namespace
@@ -61,7 +61,9 @@ void write_scheme_oc_picture(TextOutput& out, const SchemeOcRequest& request, co
     const struct {
         double percent;
         Mark mark;
-    } marks[] = {{result.levels.aql, Mark::circle}, {result.levels.iql, Mark::square}, {result.levels.uql, Mark::triangle}};
+    } marks[] = {{result.levels.aql, Mark::circle},
+                 {result.levels.iql, Mark::square},
+                 {result.levels.uql, Mark::triangle}};
     for (const auto& m : marks) {
         const double pa = scheme_oc_row(result, m.percent).scheme.pa;
         frame.drop_line(m.percent, pa, scheme_style.colour);

@@ -61,7 +61,8 @@ NamedPlan plan_of_one_argument(const std::string& argument) {
             stage.re = stage.ac + 1;
         } else if (parts.size() == 3) {
             stage.n = count_of(parts[0], "sample size", argument);
-            stage.ac = parts[1] == "#" ? exact::NO_ACCEPTANCE : count_of(parts[1], "acceptance number", argument);
+            stage.ac =
+                parts[1] == "#" ? exact::NO_ACCEPTANCE : count_of(parts[1], "acceptance number", argument);
             stage.re = count_of(parts[2], "rejection number", argument);
         } else if (stage_texts.size() == 1) {
             refuse(PARAMETER, argument, "a plan is n/ac, or n/ac/re for each stage joined by +");

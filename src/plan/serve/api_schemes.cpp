@@ -29,9 +29,10 @@ bool switched_on(const Query& query, const std::string& name) {
 ApiAnswer scheme_oc_answer(const Query& query) {
     const Checked<SchemeOcInput> input = checked([&] {
         SchemeOcInput in;
-        in.standard = StandardInput{given(query, "lot"),    given(query, "level"),      given(query, "aql"),
-                                    given(query, "inspection"), given(query, "stages"), given(query, "yield"),
-                                    switched_on(query, "finite"), switched_on(query, "scheme")};
+        in.standard =
+            StandardInput{given(query, "lot"),          given(query, "level"),       given(query, "aql"),
+                          given(query, "inspection"),   given(query, "stages"),      given(query, "yield"),
+                          switched_on(query, "finite"), switched_on(query, "scheme")};
         in.at = given(query, "at");
         return in;
     });

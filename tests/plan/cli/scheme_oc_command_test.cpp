@@ -28,7 +28,8 @@ double single_pa(int n, int ac, double percent) {
 }
 
 TEST(SchemeOcCommand, DocumentHasTheSchemeAtEachQuality) {
-    const auto r = standard({"--lot", "2000", "--aql", "1.0", "--scheme-oc", "--at", "0,0.5,1,2,4", "--json"});
+    const auto r =
+        standard({"--lot", "2000", "--aql", "1.0", "--scheme-oc", "--at", "0,0.5,1,2,4", "--json"});
     ASSERT_EQ(r.status, 0) << r.err;
     const nlohmann::json doc = nlohmann::json::parse(r.out);
     EXPECT_EQ(doc["code_letter"], "K");
@@ -47,15 +48,17 @@ TEST(SchemeOcCommand, DocumentHasTheSchemeAtEachQuality) {
         EXPECT_NEAR(p["pa_normal"].get<double>(), single_pa(125, 3, percent), 1e-14);
         EXPECT_NEAR(p["pa_tightened"].get<double>(), single_pa(125, 2, percent), 1e-14);
         // The long-run Pa mixes the two plans' by the fractions of lots.
-        EXPECT_NEAR(p["pa"].get<double>(), p["normal"].get<double>() * p["pa_normal"].get<double>() +
-                                               p["tightened"].get<double>() * p["pa_tightened"].get<double>(),
+        EXPECT_NEAR(p["pa"].get<double>(),
+                    p["normal"].get<double>() * p["pa_normal"].get<double>() +
+                        p["tightened"].get<double>() * p["pa_tightened"].get<double>(),
                     1e-14);
         EXPECT_DOUBLE_EQ(p["asn"].get<double>(), 125.0);  // both plans take 125
     }
     // Nothing nonconforming: never discontinued (null), every lot on normal.
     EXPECT_TRUE(points[0]["lots_until_discontinued"].is_null());
     EXPECT_EQ(points[0]["normal"], 1.0);
-    EXPECT_GT(points[1]["lots_until_discontinued"].get<double>(), points[4]["lots_until_discontinued"].get<double>());
+    EXPECT_GT(points[1]["lots_until_discontinued"].get<double>(),
+              points[4]["lots_until_discontinued"].get<double>());
     const auto& levels = doc["scheme"]["levels"];
     EXPECT_LT(levels["aql"].get<double>(), levels["iql"].get<double>());
     EXPECT_LT(levels["iql"].get<double>(), levels["uql"].get<double>());
@@ -102,7 +105,8 @@ TEST(SchemeOcCommand, PictureHasTheSchemeAndItsTwoPlans) {
     svg << in.rdbuf();
     const std::string text = svg.str();
     std::size_t curves = 0;
-    for (std::size_t at = text.find("<polyline"); at != std::string::npos; at = text.find("<polyline", at + 1))
+    for (std::size_t at = text.find("<polyline"); at != std::string::npos;
+         at = text.find("<polyline", at + 1))
         ++curves;
     EXPECT_EQ(curves, 3u);
     for (const char* part : {"Operating characteristic of the switching scheme", "Scheme (switching rules)",
@@ -118,10 +122,12 @@ TEST(SchemeOcCommand, BadUsage) {
         const char* says;
     };
     const Case cases[] = {
-        {{"--lot", "2000", "--aql", "1.2", "--scheme-oc"}, "--aql 1.2: one of the preferred AQLs 0.010, 0.015"},
+        {{"--lot", "2000", "--aql", "1.2", "--scheme-oc"},
+         "--aql 1.2: one of the preferred AQLs 0.010, 0.015"},
         {{"--lot", "2000", "--aql", "1.0", "--level", "IV", "--scheme-oc"}, "S-1, S-2, S-3, S-4, I, II, III"},
         {{"--lot", "2000", "--aql", "1.0", "--scheme-oc", "--finite"}, "--finite: the scheme's OC"},
-        {{"--lot", "2000", "--aql", "1.0", "--scheme-oc", "--inspection", "normal"}, "leave --inspection out"},
+        {{"--lot", "2000", "--aql", "1.0", "--scheme-oc", "--inspection", "normal"},
+         "leave --inspection out"},
         {{"--lot", "2000", "--aql", "1.0", "--scheme-oc", "--scheme"}, "not both"},
         {{"--lot", "2000", "--aql", "1.0", "--scheme-oc", "--plan-only"}, "--plan-only"},
         {{"--lot", "2000", "--aql", "1.0", "--scheme-oc", "--at", "101"}, "from 0 to 100"},

@@ -33,9 +33,11 @@ TEST_F(SchemeApi, AnswersAsTheCommandLinePrints) {
         std::string target;
         std::vector<std::string> command;  // without --json
     } cases[] = {
-        {"/api/standard?lot=2000&aql=1.0&scheme-oc=1", {"standard", "--lot", "2000", "--aql", "1.0", "--scheme-oc"}},
+        {"/api/standard?lot=2000&aql=1.0&scheme-oc=1",
+         {"standard", "--lot", "2000", "--aql", "1.0", "--scheme-oc"}},
         {"/api/standard?lot=400&aql=6.5&stages=multiple&scheme-oc=true&at=5,8,12",
-         {"standard", "--lot", "400", "--aql", "6.5", "--stages", "multiple", "--scheme-oc", "--at", "5,8,12"}},
+         {"standard", "--lot", "400", "--aql", "6.5", "--stages", "multiple", "--scheme-oc", "--at",
+          "5,8,12"}},
         {"/api/standard?lot=500&aql=25&stages=2&scheme-oc=&yield=0.9",
          {"standard", "--lot", "500", "--aql", "25", "--stages", "2", "--scheme-oc", "--yield", "0.9"}},
         // Without scheme-oc (or with it off) the plan, as before.
@@ -60,7 +62,9 @@ TEST_F(SchemeApi, RefusesWhatTheCommandRefuses) {
         std::string parameter;
         std::vector<std::string> command;  // empty: the API's own rule
     } cases[] = {
-        {"/api/standard?lot=2000&aql=1.2&scheme-oc=1", "aql", {"standard", "--lot", "2000", "--aql", "1.2", "--scheme-oc"}},
+        {"/api/standard?lot=2000&aql=1.2&scheme-oc=1",
+         "aql",
+         {"standard", "--lot", "2000", "--aql", "1.2", "--scheme-oc"}},
         {"/api/standard?lot=2000&aql=1.0&scheme-oc=1&finite=1",
          "finite",
          {"standard", "--lot", "2000", "--aql", "1.0", "--scheme-oc", "--finite"}},
@@ -70,7 +74,9 @@ TEST_F(SchemeApi, RefusesWhatTheCommandRefuses) {
         {"/api/standard?lot=2000&aql=1.0&scheme-oc=1&at=200",
          "at",
          {"standard", "--lot", "2000", "--aql", "1.0", "--scheme-oc", "--at", "200"}},
-        {"/api/standard?lot=2000&aql=1.0&at=1,2", "at", {"standard", "--lot", "2000", "--aql", "1.0", "--at", "1,2"}},
+        {"/api/standard?lot=2000&aql=1.0&at=1,2",
+         "at",
+         {"standard", "--lot", "2000", "--aql", "1.0", "--at", "1,2"}},
         {"/api/standard?lot=2000&aql=1.0&scheme-oc=maybe", "scheme-oc", {}},
     };
     httplib::Client client = server.client();

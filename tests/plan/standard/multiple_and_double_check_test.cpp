@@ -90,9 +90,9 @@ void compare(const std::string& file, int stages, const std::set<std::string>& k
         }
         if (!same) {
             found.insert(where);
-            EXPECT_TRUE(known.count(where)) << file << ": " << where << " leads to " << plan->stages[0].n
-                                            << " " << stages_text(*plan) << " here, to " << r[3] << " " << r[4]
-                                            << " " << r[5] << " in the transcription";
+            EXPECT_TRUE(known.count(where))
+                << file << ": " << where << " leads to " << plan->stages[0].n << " " << stages_text(*plan)
+                << " here, to " << r[3] << " " << r[4] << " " << r[5] << " in the transcription";
         }
     }
     for (const std::string& where : known)
@@ -113,12 +113,12 @@ TEST(MultipleTablesCheck, AgreeWithTheirTranscriptionButForListedCells) {
 // 11/16,26/27); A/10 and A/15, down arrows to C's and B's 0/2,1/2 here, "use
 // the single plan" for all of row A there.
 TEST(DoubleTablesCheck, AgreeWithTheirTranscriptionButForListedCells) {
-    std::set<std::string> known = {"normal L 100", "normal M 100", "normal N 100", "normal P 100",
-                                   "normal A 10",  "normal A 15"};
-    for (const char* cell : {"B 40", "C 25", "D 15", "E 10", "F 6.5", "G 4.0", "H 2.5", "J 1.5", "K 1.0",
-                             "L 0.65", "M 0.40", "N 0.25", "P 0.15", "Q 0.10", "R 0.065", "B 100", "C 65",
-                             "D 40", "E 25", "F 15", "G 10", "H 6.5", "J 4.0", "K 2.5", "L 1.5", "M 1.0",
-                             "N 0.65", "P 0.40", "Q 0.25", "R 0.15"})
+    std::set<std::string> known = {"normal L 100", "normal M 100", "normal N 100",
+                                   "normal P 100", "normal A 10",  "normal A 15"};
+    for (const char* cell :
+         {"B 40",   "C 25",   "D 15",   "E 10",   "F 6.5",   "G 4.0", "H 2.5",  "J 1.5",  "K 1.0",  "L 0.65",
+          "M 0.40", "N 0.25", "P 0.15", "Q 0.10", "R 0.065", "B 100", "C 65",   "D 40",   "E 25",   "F 15",
+          "G 10",   "H 6.5",  "J 4.0",  "K 2.5",  "L 1.5",   "M 1.0", "N 0.65", "P 0.40", "Q 0.25", "R 0.15"})
         known.insert(std::string("normal ") + cell);
     compare("table_3_double__aqlschemes.csv", 2, known);
 }
@@ -138,20 +138,23 @@ TEST(MultipleTablesCheck, FiveNormalPlansAgreeWithTheCoastGuardsTable) {
         ASSERT_EQ(r.size(), 6u);
         const char letter = r[1][0];
         const std::size_t stage = std::stoul(r[2]) - 1;
-        const StandardPlan plan = *plan_for_letter(letter, column_of("6.5"), Inspection::normal, MULTIPLE_STAGES);
+        const StandardPlan plan =
+            *plan_for_letter(letter, column_of("6.5"), Inspection::normal, MULTIPLE_STAGES);
         ASSERT_EQ(plan.stages.size(), 7u) << letter;
         const StandardStage& s = plan.stages[stage];
         const std::string ac = s.ac == NO_ACCEPTANCE ? "#" : std::to_string(s.ac);
         const struct {
             const char* what;
             std::string mine, theirs;
-        } numbers[] = {{"n", std::to_string(s.n), r[3]}, {"ac", ac, r[4]}, {"re", std::to_string(s.re), r[5]}};
+        } numbers[] = {
+            {"n", std::to_string(s.n), r[3]}, {"ac", ac, r[4]}, {"re", std::to_string(s.re), r[5]}};
         for (const auto& x : numbers) {
             ++compared;
             if (x.mine == x.theirs) continue;
             const std::string where = r[1] + " " + r[2] + " " + x.what;
             found.insert(where);
-            EXPECT_TRUE(known.count(where)) << where << ": " << x.mine << " here, " << x.theirs << " in 46 CFR";
+            EXPECT_TRUE(known.count(where))
+                << where << ": " << x.mine << " here, " << x.theirs << " in 46 CFR";
         }
     }
     EXPECT_EQ(compared, 105);

@@ -38,7 +38,8 @@ bool is_poisson_column(std::size_t column) {
 // stage to stage. With `within_rejection`, the last stage accepts everything
 // below Re, as a reduced plan does (the lot is accepted, normal inspection
 // comes back).
-double acceptance(const std::vector<StandardStage>& stages, double quality, bool poisson, bool within_rejection) {
+double acceptance(const std::vector<StandardStage>& stages, double quality, bool poisson,
+                  bool within_rejection) {
     std::map<int, double> undecided{{0, 1.0}};
     double pa = 0.0;
     for (std::size_t i = 0; i < stages.size(); ++i) {
@@ -102,9 +103,11 @@ TEST(MultipleTables, MalformedTextIsRefused) {
                     (n == "-" ? "-" : std::to_string(stage * std::stoi(n)));
             for (std::size_t k = 0; k < 26; ++k) {
                 const std::string& c = k < first_cells.size() ? first_cells[k] : "*";
-                text += " " + (c == "plan" ? (stage == 1 ? "#/2" : std::to_string(stage - 1) + "/" +
-                                                                       std::to_string(stage + 1))
-                                           : c);
+                text +=
+                    " " +
+                    (c == "plan"
+                         ? (stage == 1 ? "#/2" : std::to_string(stage - 1) + "/" + std::to_string(stage + 1))
+                         : c);
             }
             text += "\n";
         }
@@ -260,8 +263,9 @@ TEST(MultipleTables, PlansStandForTheSinglePlanOfTheirCell) {
                     for (int i = 1; i <= 40; ++i) {
                         const double q = top * i / 40.0;
                         if (!poisson && q >= 1.0) break;
-                        largest = std::max(largest, std::fabs(acceptance(plan.stages, q, poisson, reduced) -
-                                                              acceptance(single.stages, q, poisson, reduced)));
+                        largest =
+                            std::max(largest, std::fabs(acceptance(plan.stages, q, poisson, reduced) -
+                                                        acceptance(single.stages, q, poisson, reduced)));
                     }
                     EXPECT_LE(largest, bound);
                 }
@@ -272,7 +276,8 @@ TEST(MultipleTables, PlansStandForTheSinglePlanOfTheirCell) {
 // the numbers): level II, lots of 3,201 to 10,000, normal, AQL 1.5: seven
 // samples of 50, Ac 0, 1, 3, 5, 7, 10, 13, Re 4, 6, 8, 10, 11, 12, 14.
 TEST(MultipleLookup, PublishedExample) {
-    const StandardPlan plan = *look_up({5000, Level::ii, column_of(1.5), Inspection::normal, MULTIPLE_STAGES});
+    const StandardPlan plan =
+        *look_up({5000, Level::ii, column_of(1.5), Inspection::normal, MULTIPLE_STAGES});
     EXPECT_EQ(plan.code_letter, 'L');
     EXPECT_EQ(plan.letter_used, 'L');
     ASSERT_EQ(plan.stages.size(), 7u);
@@ -295,7 +300,8 @@ TEST(MultipleLookup, MarksAndArrows) {
     EXPECT_EQ(c.stages[1].ac, NO_ACCEPTANCE);
     EXPECT_EQ(c.stages[2].ac, 0);
     // Where the single plan has Ac 0: * (the single plan).
-    const StandardPlan zero = *look_up({2000, Level::ii, column_of(0.10), Inspection::normal, MULTIPLE_STAGES});
+    const StandardPlan zero =
+        *look_up({2000, Level::ii, column_of(0.10), Inspection::normal, MULTIPLE_STAGES});
     EXPECT_TRUE(zero.single_instead_of_multiple);
     EXPECT_EQ(zero.stages[0].n, 125);
     // Letter B at AQL 65: ++, B's double plan 2/5,6/7 on samples of 2.

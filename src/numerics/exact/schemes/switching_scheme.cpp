@@ -41,7 +41,8 @@ int accepted_run(const SwitchingRules& r, int j) {
 }
 
 // The transition matrix, row-major: P[from * n + to].
-std::vector<double> transitions(const SchemeStep& normal, const SchemeStep& tightened, const SwitchingRules& r) {
+std::vector<double> transitions(const SchemeStep& normal, const SchemeStep& tightened,
+                                const SwitchingRules& r) {
     const int n = scheme_state_count(r);
     std::vector<double> p(static_cast<std::size_t>(n * n), 0.0);
     const auto add = [&](int from, int to, double probability) {
@@ -54,7 +55,8 @@ std::vector<double> transitions(const SchemeStep& normal, const SchemeStep& tigh
         add(rejected_ago(k), accepted_run(r, 0), normal.reject);
     }
     for (int j = 0; j < r.accepted_to_return; ++j) {
-        add(accepted_run(r, j), j + 1 < r.accepted_to_return ? accepted_run(r, j + 1) : clean(), tightened.accept);
+        add(accepted_run(r, j), j + 1 < r.accepted_to_return ? accepted_run(r, j + 1) : clean(),
+            tightened.accept);
         add(accepted_run(r, j), accepted_run(r, 0), tightened.reject);
     }
     return p;
@@ -69,8 +71,8 @@ std::vector<double> stationary(std::vector<double> p, int n, const std::vector<i
     std::vector<double> a(static_cast<std::size_t>(n * n));
     for (int i = 0; i < n; ++i)
         for (int j = 0; j < n; ++j)
-            a[static_cast<std::size_t>(i * n + j)] =
-                p[static_cast<std::size_t>(order[static_cast<std::size_t>(i)] * n + order[static_cast<std::size_t>(j)])];
+            a[static_cast<std::size_t>(i * n + j)] = p[static_cast<std::size_t>(
+                order[static_cast<std::size_t>(i)] * n + order[static_cast<std::size_t>(j)])];
     const auto at = [&](int i, int j) -> double& { return a[static_cast<std::size_t>(i * n + j)]; };
     for (int k = n - 1; k >= 1; --k) {
         double leave = 0.0;
@@ -98,12 +100,14 @@ std::vector<double> stationary(std::vector<double> p, int n, const std::vector<i
     }
     std::vector<double> pi(static_cast<std::size_t>(n), 0.0);
     for (int i = 0; i < n; ++i)
-        pi[static_cast<std::size_t>(order[static_cast<std::size_t>(i)])] = x[static_cast<std::size_t>(i)] / total;
+        pi[static_cast<std::size_t>(order[static_cast<std::size_t>(i)])] =
+            x[static_cast<std::size_t>(i)] / total;
     return pi;
 }
 
 // Expected lots from the start until discontinuation.
-double lots_until_discontinued(const SchemeStep& normal, const SchemeStep& tightened, const SwitchingRules& r) {
+double lots_until_discontinued(const SchemeStep& normal, const SchemeStep& tightened,
+                               const SwitchingRules& r) {
     const double q = normal.reject;
     if (!(q > 0.0)) return INF;
     // A normal period: lots to the first rejection (1/q), then at most
@@ -229,7 +233,8 @@ LevelRoot scheme_quality_accepted_with(const std::function<double(double)>& pa_a
         boost::math::tools::eps_tolerance<double>(std::numeric_limits<double>::digits), iterations, policy());
     const double pa_first = pa_at(bracket.first);
     const double pa_second = pa_at(bracket.second);
-    if (std::fabs(pa_first - target) <= std::fabs(pa_second - target)) return LevelRoot{bracket.first, -1, pa_first};
+    if (std::fabs(pa_first - target) <= std::fabs(pa_second - target))
+        return LevelRoot{bracket.first, -1, pa_first};
     return LevelRoot{bracket.second, -1, pa_second};
 }
 

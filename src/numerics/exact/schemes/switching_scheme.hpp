@@ -111,7 +111,8 @@ bool scheme_state_is_normal(const SwitchingRules& rules, int state);
 std::vector<double> scheme_state_probabilities(const SchemeStep& normal, const SchemeStep& tightened,
                                                const SwitchingRules& rules = {});
 
-SchemePoint scheme_point(const SchemeStep& normal, const SchemeStep& tightened, const SwitchingRules& rules = {});
+SchemePoint scheme_point(const SchemeStep& normal, const SchemeStep& tightened,
+                         const SwitchingRules& rules = {});
 
 // The step of a plan at a quality (binomial or Poisson, as operating_point).
 SchemeStep scheme_step(const SamplingPlan& plan, ModelKind kind, double quality);

@@ -112,8 +112,10 @@ TEST(SwitchingScheme, AgreesWithAPowerOfTheTransitionMatrix) {
     constexpr int histories = 31;  // sequences of 0 ... 4 decisions
     constexpr int states = histories + 5;
     const auto history_index = [](int length, int bits) { return (1 << length) - 1 + bits; };
-    const SamplingPlan normal{{{13, 0, 4}, {13, 1, 6}, {13, 3, 8}, {13, 5, 10}, {13, 7, 11}, {13, 10, 12}, {13, 13, 14}}};
-    const SamplingPlan tightened{{{13, -1, 4}, {13, 1, 5}, {13, 2, 6}, {13, 3, 7}, {13, 5, 8}, {13, 7, 9}, {13, 9, 10}}};
+    const SamplingPlan normal{
+        {{13, 0, 4}, {13, 1, 6}, {13, 3, 8}, {13, 5, 10}, {13, 7, 11}, {13, 10, 12}, {13, 13, 14}}};
+    const SamplingPlan tightened{
+        {{13, -1, 4}, {13, 1, 5}, {13, 2, 6}, {13, 3, 7}, {13, 5, 8}, {13, 7, 9}, {13, 9, 10}}};
     for (double p : {0.04, 0.08, 0.12, 0.2}) {
         SCOPED_TRACE(p);
         const auto on = varnoke::exact::operating_point(normal, ModelKind::binomial, p);
@@ -161,7 +163,8 @@ TEST(SwitchingScheme, AgreesWithAPowerOfTheTransitionMatrix) {
             asn += w * (is_normal ? on.asn : ot.asn);
             if (is_normal) on_normal += w;
         }
-        const SchemePoint s = varnoke::exact::scheme_operating_point({normal, tightened}, ModelKind::binomial, p);
+        const SchemePoint s =
+            varnoke::exact::scheme_operating_point({normal, tightened}, ModelKind::binomial, p);
         EXPECT_NEAR(s.pa, static_cast<double>(pa), 1e-12);
         EXPECT_NEAR(s.normal, static_cast<double>(on_normal), 1e-12);
         EXPECT_NEAR(s.asn, static_cast<double>(asn), 1e-10);
@@ -221,12 +224,15 @@ struct Inspector {
 
 TEST(SwitchingScheme, AgreesWithASimulationOfTheRules) {
     // Code letter H at AQL 6.5, multiple sampling (Tables IV-A and IV-B).
-    const SamplingPlan normal{{{13, 0, 4}, {13, 1, 6}, {13, 3, 8}, {13, 5, 10}, {13, 7, 11}, {13, 10, 12}, {13, 13, 14}}};
-    const SamplingPlan tightened{{{13, -1, 4}, {13, 1, 5}, {13, 2, 6}, {13, 3, 7}, {13, 5, 8}, {13, 7, 9}, {13, 9, 10}}};
+    const SamplingPlan normal{
+        {{13, 0, 4}, {13, 1, 6}, {13, 3, 8}, {13, 5, 10}, {13, 7, 11}, {13, 10, 12}, {13, 13, 14}}};
+    const SamplingPlan tightened{
+        {{13, -1, 4}, {13, 1, 5}, {13, 2, 6}, {13, 3, 7}, {13, 5, 8}, {13, 7, 9}, {13, 9, 10}}};
     std::mt19937_64 random(20260101);
     for (double p : {0.08, 0.14}) {
         SCOPED_TRACE(p);
-        const SchemePoint exact = varnoke::exact::scheme_operating_point({normal, tightened}, ModelKind::binomial, p);
+        const SchemePoint exact =
+            varnoke::exact::scheme_operating_point({normal, tightened}, ModelKind::binomial, p);
         // Long-run: 100 runs of 20,000 lots after 500 lots of warming up; the
         // spread of the runs' means gives the error of their mean.
         constexpr int runs = 100, lots = 20000, warm = 500;
@@ -244,7 +250,8 @@ TEST(SwitchingScheme, AgreesWithASimulationOfTheRules) {
                 inspector.lot(p, random, inspected, accepted);
                 accepted_lots += accepted ? 1 : 0;
             }
-            const double means[3] = {accepted_lots / lots, normal_lots / lots, static_cast<double>(inspected) / lots};
+            const double means[3] = {accepted_lots / lots, normal_lots / lots,
+                                     static_cast<double>(inspected) / lots};
             for (int k = 0; k < 3; ++k) {
                 sum[k] += means[k];
                 squares[k] += means[k] * means[k];
@@ -283,15 +290,16 @@ TEST(SwitchingScheme, LotsUntilDiscontinuationSolveTheAbsorbingChain) {
     const auto history_index = [](int length, int bits) { return (1 << length) - 1 + bits; };
     const auto tightened_index = [](int lots, int run) { return histories + lots * 5 + run; };
     constexpr int states = histories + 50;
-    for (const auto& [n, ac_n, ac_t, p] :
-         {std::tuple{50, 3, 2, 0.05}, std::tuple{50, 3, 2, 0.1}, std::tuple{125, 3, 2, 0.03},
-          std::tuple{80, 1, 1, 0.02}}) {
+    for (const auto& [n, ac_n, ac_t, p] : {std::tuple{50, 3, 2, 0.05}, std::tuple{50, 3, 2, 0.1},
+                                           std::tuple{125, 3, 2, 0.03}, std::tuple{80, 1, 1, 0.02}}) {
         SCOPED_TRACE(p);
         const SchemeStep on = single_step(n, ac_n, p);
         const SchemeStep ot = single_step(n, ac_t, p);
         // A = I - Q, augmented with the right side 1.
         std::vector<long double> a(states * (states + 1), 0.0L);
-        const auto at = [&](int i, int j) -> long double& { return a[static_cast<std::size_t>(i * (states + 1) + j)]; };
+        const auto at = [&](int i, int j) -> long double& {
+            return a[static_cast<std::size_t>(i * (states + 1) + j)];
+        };
         for (int i = 0; i < states; ++i) {
             at(i, i) = 1;
             at(i, states) = 1;
@@ -301,7 +309,8 @@ TEST(SwitchingScheme, LotsUntilDiscontinuationSolveTheAbsorbingChain) {
                 const int from = history_index(length, bits);
                 const int l = std::min(length + 1, 4);
                 at(from, history_index(l, (bits << 1) & ((1 << l) - 1))) -= on.accept;
-                const int reject_to = bits != 0 ? tightened_index(0, 0) : history_index(l, ((bits << 1) | 1) & ((1 << l) - 1));
+                const int reject_to =
+                    bits != 0 ? tightened_index(0, 0) : history_index(l, ((bits << 1) | 1) & ((1 << l) - 1));
                 at(from, reject_to) -= on.reject;
             }
         for (int lots = 0; lots < 10; ++lots)
@@ -329,9 +338,11 @@ TEST(SwitchingScheme, LotsUntilDiscontinuationSolveTheAbsorbingChain) {
                     at(r, j) -= f * at(c, j);
             }
         }
-        const long double expected = at(history_index(0, 0), states) / at(history_index(0, 0), history_index(0, 0));
+        const long double expected =
+            at(history_index(0, 0), states) / at(history_index(0, 0), history_index(0, 0));
         const SchemePoint s = scheme_point(on, ot);
-        EXPECT_NEAR(s.lots_until_discontinued, static_cast<double>(expected), 1e-11 * static_cast<double>(expected));
+        EXPECT_NEAR(s.lots_until_discontinued, static_cast<double>(expected),
+                    1e-11 * static_cast<double>(expected));
     }
 }
 
@@ -358,15 +369,17 @@ TEST(SwitchingScheme, EndsOfTheQualityScaleAndBadArguments) {
     // Normal period 1/q + 1/(q (1 - p^4)) = 2 + 2 / (15/16), then 3 lots.
     EXPECT_NEAR(early.lots_until_discontinued, 2.0 + 32.0 / 15.0 + 3.0, 1e-14);
     // Outside the domain.
-    for (const SchemePoint& bad : {scheme_point({0.5, 0.6, 1}, {0.5, 0.5, 1}), scheme_point({0.5, 0.5, -1}, {0.5, 0.5, 1}),
-                                   scheme_point({0.5, 0.5, 1}, {1.5, -0.5, 1}),
-                                   scheme_point({0.5, 0.5, 1}, {0.5, 0.5, 1}, SwitchingRules{1, 5, 10})}) {
+    for (const SchemePoint& bad :
+         {scheme_point({0.5, 0.6, 1}, {0.5, 0.5, 1}), scheme_point({0.5, 0.5, -1}, {0.5, 0.5, 1}),
+          scheme_point({0.5, 0.5, 1}, {1.5, -0.5, 1}),
+          scheme_point({0.5, 0.5, 1}, {0.5, 0.5, 1}, SwitchingRules{1, 5, 10})}) {
         EXPECT_TRUE(std::isnan(bad.pa));
         EXPECT_TRUE(std::isnan(bad.lots_until_discontinued));
     }
-    EXPECT_TRUE(std::isnan(varnoke::exact::scheme_operating_point(
-                               {SamplingPlan{{{10, 0, 1}}}, SamplingPlan{{{10, 0, 1}}}}, ModelKind::hypergeometric, 0.1)
-                               .pa));
+    EXPECT_TRUE(std::isnan(
+        varnoke::exact::scheme_operating_point({SamplingPlan{{{10, 0, 1}}}, SamplingPlan{{{10, 0, 1}}}},
+                                               ModelKind::hypergeometric, 0.1)
+            .pa));
 }
 
 // The scheme's levels: Pa there is the target, and they lie between the two
@@ -380,8 +393,10 @@ TEST(SwitchingScheme, LevelsLieBetweenThoseOfTheTwoPlans) {
         for (int k = 0; k < 3; ++k) {
             const double pa = varnoke::exact::scheme_operating_point(plans, kind, roots[k]->quality).pa;
             EXPECT_NEAR(pa, targets[k], 1e-12);
-            const double normal = varnoke::exact::quality_accepted_with(plans.normal, kind, targets[k]).quality;
-            const double tightened = varnoke::exact::quality_accepted_with(plans.tightened, kind, targets[k]).quality;
+            const double normal =
+                varnoke::exact::quality_accepted_with(plans.normal, kind, targets[k]).quality;
+            const double tightened =
+                varnoke::exact::quality_accepted_with(plans.tightened, kind, targets[k]).quality;
             EXPECT_LT(roots[k]->quality, normal);
             EXPECT_GT(roots[k]->quality, tightened);
         }
