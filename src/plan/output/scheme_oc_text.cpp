@@ -95,6 +95,11 @@ void write_scheme_oc_text(const SchemeOcRequest& request, const SchemeOcResult& 
               sampling_name(r.stages));
     write_plan_line("normal", result.normal, out);
     write_plan_line("tightened", result.tightened, out);
+    if (result.normal.plan.inspect_all || result.tightened.plan.inspect_all)
+        out.print(
+            "A first sample is at least the lot of %lld: the standard inspects every unit then; the figures\n"
+            "here are those of the plans' samples from the process.\n",
+            static_cast<long long>(r.lot));
     out.print(
         "Normal to tightened when 2 of %d or fewer consecutive lots are rejected; back to normal after %d\n"
         "consecutive lots accepted on tightened; inspection discontinued after %d consecutive lots on\n"
