@@ -15,6 +15,10 @@ nlohmann::ordered_json judged_json(const StandardRequest& request, const JudgedS
     doc["inspection"] = std::string(standard::inspection_name(j.inspection));
     doc["arrow_followed"] = j.plan.arrow_followed;
     doc["single_instead_of_double"] = j.plan.single_instead_of_double;
+    if (request.stages == standard::MULTIPLE_STAGES) {
+        doc["single_instead_of_multiple"] = j.plan.single_instead_of_multiple;
+        doc["double_instead_of_multiple"] = j.plan.double_instead_of_multiple;
+    }
     doc["inspect_all"] = j.plan.inspect_all;
     add_model_json(doc, j.model);
     doc["yield"] = request.yield;

@@ -1,5 +1,6 @@
 #include "plan/output/standard_text.hpp"
 
+#include <cstdio>
 #include <string>
 
 #include "plan/output/model_text.hpp"
@@ -22,13 +23,51 @@ std::string printed_criteria(const standard::StandardPlan& plan) {
     return out;
 }
 
+std::string acceptance_text(int ac) {
+    return ac == standard::NO_ACCEPTANCE ? "#" : std::to_string(ac);
+}
+
+// A multiple plan as the table prints it: the samples, then the cumulative
+// acceptance and rejection numbers of each stage in columns.
+void write_multiple_criteria(const standard::StandardPlan& plan, TextOutput& out) {
+    std::string sizes, acs, res;
+    std::int64_t cumulative = 0;
+    for (const standard::StandardStage& s : plan.stages) {
+        cumulative += s.n;
+        char cell[3][24];
+        std::snprintf(cell[0], sizeof cell[0], "%6lld", static_cast<long long>(cumulative));
+        std::snprintf(cell[1], sizeof cell[1], "%6s", acceptance_text(s.ac).c_str());
+        std::snprintf(cell[2], sizeof cell[2], "%6d", s.re);
+        sizes += cell[0];
+        acs += cell[1];
+        res += cell[2];
+    }
+    out.print("  cumulative sample%s\n", sizes.c_str());
+    out.print("  Ac (cumulative)  %s\n", acs.c_str());
+    out.print("  Re (cumulative)  %s\n", res.c_str());
+    bool no_acceptance = false;
+    for (const standard::StandardStage& s : plan.stages)
+        no_acceptance = no_acceptance || s.ac == standard::NO_ACCEPTANCE;
+    if (no_acceptance) out.put("  # = the lot cannot be accepted at that stage.\n");
+}
+
 void write_judged_text(const StandardRequest& request, const JudgedStandardPlan& j, TextOutput& out) {
     const standard::StandardPlan& plan = j.plan;
-    out.print("%s inspection, %s sampling: %s\n",
-              std::string(standard::inspection_name(j.inspection)).c_str(),
-              plan.stages.size() > 1 ? "double" : "single", printed_criteria(plan).c_str());
+    const std::string inspection(standard::inspection_name(j.inspection));
+    if (plan.stages.size() > 2) {
+        out.print("%s inspection, multiple sampling: %zu samples of %lld\n", inspection.c_str(),
+                  plan.stages.size(), static_cast<long long>(plan.stages.front().n));
+        write_multiple_criteria(plan, out);
+    } else {
+        out.print("%s inspection, %s sampling: %s\n", inspection.c_str(),
+                  plan.stages.size() > 1 ? "double" : "single", printed_criteria(plan).c_str());
+    }
     if (plan.single_instead_of_double)
         out.put("  The double table says: use the corresponding single sampling plan.\n");
+    if (plan.single_instead_of_multiple)
+        out.put("  The multiple table says: use the corresponding single sampling plan.\n");
+    if (plan.double_instead_of_multiple)
+        out.put("  The multiple table says: use the corresponding double sampling plan.\n");
     if (plan.arrow_followed || plan.letter_used != plan.code_letter)
         out.print("  An arrow of the table was followed: the plan of code letter %c is used.\n",
                   plan.letter_used);

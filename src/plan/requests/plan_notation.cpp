@@ -61,7 +61,8 @@ NamedPlan plan_of_one_argument(const std::string& argument) {
             stage.re = stage.ac + 1;
         } else if (parts.size() == 3) {
             stage.n = count_of(parts[0], "sample size", argument);
-            stage.ac = count_of(parts[1], "acceptance number", argument);
+            stage.ac =
+                parts[1] == "#" ? exact::NO_ACCEPTANCE : count_of(parts[1], "acceptance number", argument);
             stage.re = count_of(parts[2], "rejection number", argument);
         } else if (stage_texts.size() == 1) {
             refuse(PARAMETER, argument, "a plan is n/ac, or n/ac/re for each stage joined by +");
@@ -127,7 +128,8 @@ std::string plan_notation(const exact::SamplingPlan& plan) {
     std::string notation;
     for (const exact::Stage& stage : plan.stages) {
         if (!notation.empty()) notation += '+';
-        notation += std::to_string(stage.n) + "/" + std::to_string(stage.ac) + "/" + std::to_string(stage.re);
+        const std::string ac = stage.ac == exact::NO_ACCEPTANCE ? "#" : std::to_string(stage.ac);
+        notation += std::to_string(stage.n) + "/" + ac + "/" + std::to_string(stage.re);
     }
     return notation;
 }

@@ -30,7 +30,17 @@ Checked<StandardRequest> check_standard(const StandardInput& input) {
             if (!inspection) refuse("inspection", *input.inspection, "normal, tightened or reduced");
             request.inspection = *inspection;
         }
-        request.stages = read_stages(input.stages, {1, 2});
+        // Also by name: single, double, multiple.
+        std::optional<std::string> stages = input.stages;
+        if (stages == "single") stages = "1";
+        if (stages == "double") stages = "2";
+        if (stages == "multiple") stages = std::to_string(standard::MULTIPLE_STAGES);
+        try {
+            request.stages = read_stages(stages, {1, 2, standard::MULTIPLE_STAGES});
+        } catch (const RequestFailure&) {
+            refuse("stages", *input.stages,
+                   "the number of stages must be 1, 2 or 7 (single, double or multiple)");
+        }
         if (input.yield) {
             request.yield = read_real(*input.yield, "yield");
             if (!(request.yield > 0.5 && request.yield < 1))

@@ -13,6 +13,7 @@
 #include "plan/output/design_json.hpp"
 #include "plan/output/json_shapes.hpp"
 #include "plan/output/standard_json.hpp"
+#include "plan/serve/api_schemes.hpp"
 
 namespace varnoke::plan {
 
@@ -144,7 +145,7 @@ ApiEndpoint standard_endpoint() {
 }  // namespace
 
 std::vector<ApiEndpoint> api_endpoints() {
-    return {curve_endpoint(), assess_endpoint(), design_endpoint(), standard_endpoint()};
+    return {curve_endpoint(), assess_endpoint(), design_endpoint(), with_scheme_oc(standard_endpoint())};
 }
 
 }  // namespace varnoke::plan
