@@ -1,7 +1,7 @@
 // The tables of the standard attribute-sampling scheme (MIL-STD-105E, with the
 // same numbers as ANSI/ASQ Z1.4): code letters by lot size and inspection
 // level, and the single and double master tables of normal, tightened and
-// reduced inspection. The tables live as text in standard_tables/, one line
+// reduced inspection. The tables live as text in standard/tables/, one line
 // per printed row, and are compiled in; this reads them into cells.
 //
 // The multiple tables (seven stages) are printed with one line per stage of
