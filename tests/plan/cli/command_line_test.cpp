@@ -156,8 +156,9 @@ TEST(Curve, MultipleStagePlansShowAsnAndDecisionsByStage) {
     const Outcome r = run({"curve", "50/1/4+50/4/5", "--at", "0,5"});
     ASSERT_EQ(r.status, 0) << r.err;
     const std::vector<std::string> lines = lines_of(r.out);
-    EXPECT_NE(r.out.find("percent   50/1/4+50/4/5       ASN\n"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("  0.000        1.000000    50.000\n"), std::string::npos) << r.out;
+    // The ASN column names its plan.
+    EXPECT_NE(r.out.find("percent   50/1/4+50/4/5   ASN of 50/1/4+50/4/5\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("  0.000        1.000000                 50.000\n"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("percent   accept 1   reject 1   accept 2   reject 2\n"), std::string::npos)
         << r.out;
     EXPECT_NE(r.out.find("  0.000   1.000000   0.000000   0.000000   0.000000\n"), std::string::npos)
@@ -240,14 +241,18 @@ TEST(Assess, StatusZeroWhenBothPointsAreMetAndThreeWhenNot) {
         {{"assess", "50/0", "--aql", "1", "--uql", "5", "--beta", "0.1"}, 3, false, true},
         {{"assess", "50/2", "--lot", "100", "--aql", "5", "--uql", "15", "--beta", "0.01"}, 3, false, true},
         {{"assess", "50/1/4+50/4/5", "--aql", "1", "--uql", "10", "--beta", "0.1"}, 0, true, true},
+        // Pa = 0.95^10 = 0.599 at 5 % and 0.94^10 = 0.539 at 6 %: neither point.
+        {{"assess", "10/0", "--aql", "5", "--rql", "6", "--beta", "0.01"}, 3, false, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(joined(c.args));
         const Outcome text = run(c.args);
         EXPECT_EQ(text.status, c.status) << text.err;
-        EXPECT_NE(text.out.find(c.status == 0 ? "The plan meets both points." : "does not meet both points"),
-                  std::string::npos)
-            << text.out;
+        const char* verdict = c.meets_aql && c.meets_uql ? "\nThe plan meets both points.\n"
+                              : c.meets_aql              ? "\nThe plan does not meet the consumer's point.\n"
+                              : c.meets_uql              ? "\nThe plan does not meet the producer's point.\n"
+                                                         : "\nThe plan meets neither point.\n";
+        EXPECT_NE(text.out.find(verdict), std::string::npos) << text.out;
         std::vector<std::string> json_args = c.args;
         json_args.push_back("--json");
         const Outcome json = run(json_args);
