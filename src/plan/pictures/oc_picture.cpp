@@ -116,15 +116,25 @@ void write_oc_picture(TextOutput& out, const CurveRequest& request, const CurveR
     }
     for (std::size_t j = 0; j < request.plans.size(); ++j)
         draw_level_marks(frame, request.plans[j], request.model, result.plans[j].exact, style_of(j));
+    // Rates per 100 units say their unit once, at the end.
+    const char* unit = request.model.kind == exact::ModelKind::poisson ? "" : " %";
+    const std::string accept = "Pa = " + value_label(request.yield_fraction);
+    const std::string reject = "Pa = " + value_label(1.0 - request.yield_fraction);
     for (std::size_t j = 0; j < request.plans.size(); ++j) {
         const PercentLevels& l = result.plans[j].exact;
-        // Rates per 100 units say their unit once, at the end.
-        const char* unit = request.model.kind == exact::ModelKind::poisson ? "" : " %";
-        entries.push_back({style_of(j), request.plans[j].label,
-                           "AQL " + percent_text(l.aql) + unit + ", IQL " + percent_text(l.iql) + unit + ", UQL " +
-                               percent_text(l.uql) + quality_suffix(request.model)});
+        const std::string detail =
+            options.levels_by_probability
+                ? percent_text(l.aql) + unit + ", " + percent_text(l.iql) + unit + ", " + percent_text(l.uql) +
+                      quality_suffix(request.model)
+                : "AQL " + percent_text(l.aql) + unit + ", IQL " + percent_text(l.iql) + unit + ", UQL " +
+                      percent_text(l.uql) + quality_suffix(request.model);
+        entries.push_back({style_of(j), request.plans[j].label, detail});
     }
-    frame.legend(entries, {{Mark::circle, "AQL"}, {Mark::square, "IQL"}, {Mark::triangle, "UQL"}});
+    if (options.levels_by_probability) {
+        frame.legend(entries, {{Mark::circle, accept}, {Mark::square, "Pa = 0.5"}, {Mark::triangle, reject}});
+    } else {
+        frame.legend(entries, {{Mark::circle, "AQL"}, {Mark::square, "IQL"}, {Mark::triangle, "UQL"}});
+    }
     frame.close();
 }
 

@@ -22,6 +22,9 @@ namespace varnoke::plan {
 struct OcPictureOptions {
     PictureLayout layout = PictureLayout::wide;
     std::optional<RiskPoints> risks;
+    // Names the levels by their probabilities ("Pa = 0.95") instead of AQL,
+    // IQL and UQL: for a screen where the standard's AQL index stands too.
+    bool levels_by_probability = false;
 };
 
 void write_oc_picture(TextOutput& out, const CurveRequest& request, const CurveResult& result,

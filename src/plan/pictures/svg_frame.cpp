@@ -33,7 +33,7 @@ FrameGeometry geometry_of(PictureLayout layout, std::size_t legend_entries, bool
     g.margin_size = 12;
     g.tick_label_gap = 22.0;
     g.x_title_gap = 48.0;
-    g.y_title_gap = 54.0;
+    g.y_title_gap = 46.0;
     g.heading_gap = 22.0;
     g.legend_left = 8.0;
     g.legend_top = 392.0;

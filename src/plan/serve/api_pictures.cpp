@@ -16,12 +16,14 @@ struct PicturesInput {
     CurveInput curve;
     RiskInput risks;
     std::optional<std::string> layout;
+    std::optional<std::string> levels;
 };
 
 struct PicturesRequest {
     CurveRequest curve;
     std::optional<RiskPoints> risks;
     PictureLayout layout = PictureLayout::wide;
+    bool levels_by_probability = false;
 };
 
 bool has_risk_points(const RiskInput& r) {
@@ -40,6 +42,11 @@ Checked<PicturesRequest> check_pictures(const PicturesInput& input) {
         } else if (input.layout && *input.layout != "wide") {
             refuse("layout", *input.layout, "wide or narrow", {"", "wide or narrow"});
         }
+        if (input.levels && *input.levels == "probabilities") {
+            request.levels_by_probability = true;
+        } else if (input.levels && *input.levels != "names") {
+            refuse("levels", *input.levels, "names or probabilities", {"", "names or probabilities"});
+        }
         return request;
     });
 }
@@ -53,7 +60,8 @@ nlohmann::ordered_json pictures_document(const PicturesRequest& request) {
     const CurveResult result = compute_curve(curve);
     nlohmann::ordered_json pictures = nlohmann::ordered_json::array();
     pictures.push_back(picture("oc", "oc-curve.svg", written_text([&](TextOutput& out) {
-                                   write_oc_picture(out, curve, result, {request.layout, request.risks});
+                                   write_oc_picture(out, curve, result,
+                                                    {request.layout, request.risks, request.levels_by_probability});
                                })));
     const auto quantity = [&](QuantityPicture which) {
         return written_text(
@@ -75,11 +83,12 @@ nlohmann::ordered_json pictures_document(const PicturesRequest& request) {
 }  // namespace
 
 ApiEndpoint pictures_endpoint() {
-    return ApiEndpoint{"pictures", joined({curve_parameters(), risk_parameters(), {{"layout"}}}), false,
+    return ApiEndpoint{"pictures", joined({curve_parameters(), risk_parameters(), {{"layout"}, {"levels"}}}), false,
                        [](const Query& query) {
                            return answer(checked([&] {
                                              return PicturesInput{curve_input(query), risk_input(query),
-                                                                  optional_value(query, "layout")};
+                                                                  optional_value(query, "layout"),
+                                                                  optional_value(query, "levels")};
                                          }),
                                          check_pictures, pictures_document);
                        }};

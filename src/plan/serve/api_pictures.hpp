@@ -6,7 +6,9 @@
 //
 // It takes curve's parameters, and besides them the risk points of a design
 // or an assessment (aql, uql or rql or ltpd, alpha, beta, which the OC
-// picture then marks) and layout=narrow for a phone's screen.
+// picture then marks), layout=narrow for a phone's screen, and
+// levels=probabilities to name the levels by their probabilities where the
+// standard's AQL index is on the same screen.
 #pragma once
 
 #include "plan/serve/api_endpoint.hpp"

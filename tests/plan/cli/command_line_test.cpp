@@ -225,6 +225,18 @@ TEST(Curve, JsonHasTheDocumentedFields) {
     for (const nlohmann::json& point : lot["plans"][0]["points"])
         EXPECT_TRUE(point.contains("defectives"));
     EXPECT_EQ(nlohmann::json::parse(run({"curve", "50/2", "--poisson", "--json"}).out)["model"], "poisson");
+
+    // Without --at the rows at the levels are named as in the text's table, in every plan's points.
+    const nlohmann::json grid = nlohmann::json::parse(run({"curve", "50/2", "80/7", "--json"}).out);
+    for (const nlohmann::json& plan : grid["plans"]) {
+        std::vector<std::string> named;
+        for (const nlohmann::json& point : plan["points"]) {
+            if (point.contains("level")) named.push_back(point["level"]);
+        }
+        EXPECT_EQ(named, (std::vector<std::string>{"AQL of n=50, ac=2", "AQL of n=80, ac=7", "IQL of n=50, ac=2",
+                                                    "IQL of n=80, ac=7", "UQL of n=50, ac=2", "UQL of n=80, ac=7"}));
+    }
+    EXPECT_EQ(single["points"][0].contains("level"), false);
 }
 
 TEST(Assess, StatusZeroWhenBothPointsAreMetAndThreeWhenNot) {
