@@ -40,7 +40,7 @@ FrameGeometry geometry_of(PictureLayout layout, std::size_t legend_entries, bool
     g.legend_width = g.width - 16.0;
     g.legend_row = 42.0;
     g.legend_key_row = 28.0;
-    g.legend_key_step = 80.0;
+    g.legend_key_step = 120.0;
     const double key_row = legend_key ? g.legend_key_row : 8.0;
     g.height = g.legend_top + key_row + g.legend_row * static_cast<double>(legend_entries) + 8.0 + 8.0;
     return g;
