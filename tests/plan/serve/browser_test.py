@@ -22,6 +22,7 @@ Exits 77 (skipped) only when no Chromium is installed.
 Usage: browser_test.py VARNOKE_PLAN
 """
 
+import math
 import os
 import re
 import shutil
@@ -77,6 +78,30 @@ def check_levels_colours_and_notes(page, program):
     assert shown == notes, (shown, notes)
 
 
+# The command line's own table of the percent rule (tests/plan/output/percent_text_test.cpp).
+PERCENT_TEXTS = [(0.0, "0.000"), (12.0614, "12.061"), (1.65514, "1.655"), (100.0, "100.000"), (0.5, "0.500"),
+                 (0.25, "0.250"), (0.0076018, "0.007602"), (0.000125, "0.000125"), (0.0000512932, "0.00005129"),
+                 (0.00099996, "0.001000"), (0.099996, "0.1000"), (0.1, "0.100"), (0.3 * (1.0 + 1e-10), "0.3000"),
+                 (5.0e-9, "0.000000005")]
+
+
+def check_number_rule(page):
+    page.open("view=curve")
+    shown = page.script("return arguments[0].map((p) => Classroom.numbers.percentText(p))",
+                        [p for p, _ in PERCENT_TEXTS])
+    assert shown == [t for _, t in PERCENT_TEXTS], list(zip(shown, PERCENT_TEXTS))
+    # printf's rounding of the exact binary value, half to even, against Python's own formatting:
+    # ties (0.0078125 = 1/128 to six decimals, 0.125 to two) and values just beside them.
+    values = [(0.0078125, 6), (0.125, 2), (0.375, 2), (2.5, 0), (1.0000005, 6), (0.9999995, 6), (1e-7, 6),
+              (0.1 + 0.2, 3), (123456.7890125, 6), (5e-324, 3), (1.7976931348623157e308, 0)]
+    fixed = page.script("return arguments[0].map(([x, d]) => Classroom.numbers.fixed(x, d))", values)
+    assert fixed == ["%.*f" % (d, x) for x, d in values], fixed
+
+
+def binomial_cdf(c, n, p):
+    return sum(math.comb(n, k) * p**k * (1 - p) ** (n - k) for k in range(c + 1))
+
+
 def check_design_and_assess(page, program):
     # The default design: n = 132, ac = 3 for 1 % and 5 % at alpha 0.05, beta 0.10.
     page.open("view=design")
@@ -88,6 +113,9 @@ def check_design_and_assess(page, program):
         assert len(curves) == 1, curves
         qualities = [0.5, 1.0, 2.0, 3.5, 5.0]
         expected = oc_at(program, plan, qualities)
+        # The command line's OC against the binomial sum itself.
+        n, ac = int(plan[0]), int(plan[1])
+        assert all(abs(e - binomial_cdf(ac, n, q / 100)) < 1e-11 for e, q in zip(expected, qualities)), expected
         drawn = [value_at(curves[0], q) / 100 for q in qualities]  # the axis is numbered in percent
         assert all(abs(d - e) < 2e-3 for d, e in zip(drawn, expected)), (query, drawn, expected)
         svg = page.svg("oc")
@@ -264,6 +292,7 @@ def check_without_javascript(browser, address):
 
 
 def test(page, program, extras):
+    check_number_rule(page)
     check_levels_colours_and_notes(page, program)
     check_design_and_assess(page, program)
     check_csv(page, program, extras["downloads"])
