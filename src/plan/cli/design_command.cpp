@@ -67,16 +67,17 @@ int run(const DesignLine& line, TextOutput& out, std::FILE* err) {
 Subcommand register_design(CLI::App& app) {
     auto line = std::make_shared<DesignLine>();
     DesignInput& input = line->input;
-    CLI::App* design =
-        app.add_subcommand("design",
-                           "The smallest plan that meets a producer's and a consumer's risk point, or the plan of "
-                           "least inspection for an LTPD or an AOQL");
+    CLI::App* design = app.add_subcommand(
+        "design",
+        "The smallest plan that meets a producer's and a consumer's risk point, or the plan of "
+        "least inspection for an LTPD or an AOQL");
     add_model_options(*design, input.model);
     add_risk_options(*design, input.risks);
     design->add_option("--stages", input.stages, "1 (default): a single plan; 2: a double plan with n2 = n1")
         ->type_name("S");
     design->get_option("--ltpd")->description(
-        "The consumer's point P2 (the same as --uql); without --aql, the LTPD of least inspection, where Pa is "
+        "The consumer's point P2 (the same as --uql); without --aql, the LTPD of least inspection, where Pa "
+        "is "
         "at most B (--beta, 0.10)");
     design->add_option("--aoql", input.aoql, "Least inspection with an AOQL of at most this percent")
         ->type_name("A");

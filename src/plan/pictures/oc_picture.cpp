@@ -79,8 +79,8 @@ void write_oc_picture(TextOutput& out, const CurveRequest& request, const CurveR
             largest = std::max(largest, l.exact.uql);
         result.axis = percent_axis(largest, quality_scale_limit(request.model));
     }
-    SvgFrame frame(out, quality_frame_axis(result.axis), probability_axis(), options.layout, request.plans.size(),
-                   true);
+    SvgFrame frame(out, quality_frame_axis(result.axis), probability_axis(), options.layout,
+                   request.plans.size(), true);
     frame.open("Operating characteristic curves", quality_axis_title(request.model),
                "Probability of acceptance (%)");
     if (options.risks) {
@@ -105,7 +105,8 @@ void write_oc_picture(TextOutput& out, const CurveRequest& request, const CurveR
             const exact::SamplingPlan& plan = request.plans[j].plan;
             entries.push_back(
                 {style_of(j), request.plans[j].label,
-                 "Pa " + probability_text(evaluate(plan, request.model, options.risks->aql_percent).point.pa) +
+                 "Pa " +
+                     probability_text(evaluate(plan, request.model, options.risks->aql_percent).point.pa) +
                      " at P1, " +
                      probability_text(evaluate(plan, request.model, options.risks->uql_percent).point.pa) +
                      " at P2"});
@@ -122,12 +123,12 @@ void write_oc_picture(TextOutput& out, const CurveRequest& request, const CurveR
     const std::string reject = "Pa = " + value_label(1.0 - request.yield_fraction);
     for (std::size_t j = 0; j < request.plans.size(); ++j) {
         const PercentLevels& l = result.plans[j].exact;
-        const std::string detail =
-            options.levels_by_probability
-                ? percent_text(l.aql) + unit + ", " + percent_text(l.iql) + unit + ", " + percent_text(l.uql) +
-                      quality_suffix(request.model)
-                : "AQL " + percent_text(l.aql) + unit + ", IQL " + percent_text(l.iql) + unit + ", UQL " +
-                      percent_text(l.uql) + quality_suffix(request.model);
+        const std::string detail = options.levels_by_probability
+                                       ? percent_text(l.aql) + unit + ", " + percent_text(l.iql) + unit +
+                                             ", " + percent_text(l.uql) + quality_suffix(request.model)
+                                       : "AQL " + percent_text(l.aql) + unit + ", IQL " +
+                                             percent_text(l.iql) + unit + ", UQL " + percent_text(l.uql) +
+                                             quality_suffix(request.model);
         entries.push_back({style_of(j), request.plans[j].label, detail});
     }
     if (options.levels_by_probability) {

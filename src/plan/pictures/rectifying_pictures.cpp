@@ -64,7 +64,8 @@ void write_quantity_picture(TextOutput& out, const CurveRequest& request, const 
     }
     if (picture == QuantityPicture::ati) top = static_cast<double>(*request.rectifying_lot);
 
-    SvgFrame frame(out, quality_frame_axis(result.axis), round_axis(top), layout, request.plans.size(), false);
+    SvgFrame frame(out, quality_frame_axis(result.axis), round_axis(top), layout, request.plans.size(),
+                   false);
     frame.open(heading(request, picture), quality_axis_title(request.model), value_title(request, picture));
     for (std::size_t j = 0; j < curves.size(); ++j)
         frame.curve(curves[j], style_of(j));
@@ -77,7 +78,8 @@ void write_quantity_picture(TextOutput& out, const CurveRequest& request, const 
             frame.level_line(l.percent, style_of(j).colour, "");
             frame.mark(Mark::circle, l.at_percent, l.percent, style_of(j).colour);
             const char* unit = quality_suffix(request.model);
-            entry.detail = "AOQL " + percent_text(l.percent) + unit + " at " + percent_text(l.at_percent) + unit;
+            entry.detail =
+                "AOQL " + percent_text(l.percent) + unit + " at " + percent_text(l.at_percent) + unit;
         }
         entries.push_back(std::move(entry));
     }

@@ -78,9 +78,12 @@ FrameAxis round_axis(double top) {
     return axis;
 }
 
-SvgFrame::SvgFrame(TextOutput& out, FrameAxis x, FrameAxis y, PictureLayout layout, std::size_t legend_entries,
-                   bool legend_key)
-    : out_(out), x_(std::move(x)), y_(std::move(y)), g_(geometry_of(layout, legend_entries, legend_key)),
+SvgFrame::SvgFrame(TextOutput& out, FrameAxis x, FrameAxis y, PictureLayout layout,
+                   std::size_t legend_entries, bool legend_key)
+    : out_(out),
+      x_(std::move(x)),
+      y_(std::move(y)),
+      g_(geometry_of(layout, legend_entries, legend_key)),
       narrow_(layout == PictureLayout::narrow) {}
 
 double SvgFrame::x(double value) const {
@@ -206,8 +209,8 @@ void SvgFrame::draw_mark_at(Mark mark, double cx, double cy, const char* colour)
                        cy - s * 0.85, s * 1.7, s * 1.7);
             break;
         case Mark::diamond:
-            out_.print("<path d=\"M%.2f,%.2f L%.2f,%.2f L%.2f,%.2f L%.2f,%.2f Z\"", cx, cy - s * 1.3, cx + s * 1.3, cy,
-                       cx, cy + s * 1.3, cx - s * 1.3, cy);
+            out_.print("<path d=\"M%.2f,%.2f L%.2f,%.2f L%.2f,%.2f L%.2f,%.2f Z\"", cx, cy - s * 1.3,
+                       cx + s * 1.3, cy, cx, cy + s * 1.3, cx - s * 1.3, cy);
             break;
         case Mark::triangle:
             out_.print("<path d=\"M%.2f,%.2f L%.2f,%.2f L%.2f,%.2f Z\"", cx, cy - s * 1.1, cx + s,

@@ -20,7 +20,8 @@ Checked<AssessRequest> check_assess(const AssessInput& input) {
                                           {"beta", &input.risks.beta}}) {
             if (*value) options.push_back({name, **value});
         }
-        request.advice = percent_advice("varnoke-plan assess", input.plan, options, {"aql", "uql", "rql", "ltpd"});
+        request.advice =
+            percent_advice("varnoke-plan assess", input.plan, options, {"aql", "uql", "rql", "ltpd"});
         return request;
     });
 }

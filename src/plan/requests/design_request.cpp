@@ -51,7 +51,8 @@ LeastInspectionRequest read_least_inspection(const DesignInput& input) {
                "the process average must be 0 to below 100 percent",
                {"", "give a process average of 0 to below 100 percent"});
     if (ltpd) {
-        request.ltpd_percent = on_page_field(LTPD_FIELD, [&] { return read_percent(ltpd->value, ltpd->name); });
+        request.ltpd_percent =
+            on_page_field(LTPD_FIELD, [&] { return read_percent(ltpd->value, ltpd->name); });
         if (!(*request.ltpd_percent > request.process_average_percent))
             refuse(ltpd->name, ltpd->value, "the LTPD must be above the process average",
                    {LTPD_FIELD, "the RQL / LTPD must be above the process average (" +
@@ -65,7 +66,8 @@ LeastInspectionRequest read_least_inspection(const DesignInput& input) {
                    {"", "\u03b2 goes with an RQL / LTPD: leave it empty for an AOQL"});
         request.beta = read_real(*r.beta, "beta");
         if (!(request.beta > 0.0 && request.beta < 1.0))
-            refuse("beta", *r.beta, "beta must be between 0 and 1", {"", "give a \u03b2 above 0 and below 1"});
+            refuse("beta", *r.beta, "beta must be between 0 and 1",
+                   {"", "give a \u03b2 above 0 and below 1"});
     }
     request.stages = read_stages(input.stages, {1, 2});
     request.advice = percent_advice("varnoke-plan design", {}, typed_options(input),

@@ -24,7 +24,7 @@ constexpr double INSPECTION_DEFAULT_BETA = 0.10;
 
 struct DesignInput {
     ModelInput model;
-    RiskInput risks;  // the consumer's point is also the LTPD of least inspection
+    RiskInput risks;                    // the consumer's point is also the LTPD of least inspection
     std::optional<std::string> stages;  // "1" or "2"
     // The plan of least inspection:
     std::optional<std::string> lot_size;         // --lot-size N

@@ -12,7 +12,8 @@ static_assert(MAX_COUNT <= exact::MAX_LOT, "every lot a request can name is with
 
 std::int64_t read_lot_size(const std::string& text, const std::string& parameter) {
     const std::int64_t lot = read_count(text, parameter, "lot size");
-    if (lot < 1) refuse(parameter, text, "the lot size must be at least 1", {"", "the lot size must be at least 1"});
+    if (lot < 1)
+        refuse(parameter, text, "the lot size must be at least 1", {"", "the lot size must be at least 1"});
     return lot;
 }
 
@@ -50,8 +51,9 @@ std::optional<std::int64_t> read_rectifying_lot(const ModelInput& model,
                                                 const std::vector<NamedPlan>& plans) {
     if (lot_size && model.lot)
         refuse("lot-size", *lot_size, "--lot and --lot-size exclude each other",
-               {"", "the model's lot of N units is the lot size already: leave this empty, or choose the "
-                    "binomial or the Poisson model"});
+               {"",
+                "the model's lot of N units is the lot size already: leave this empty, or choose the "
+                "binomial or the Poisson model"});
     if (!lot_size) {
         if (!model.lot) return std::nullopt;
         return read_model(model, plans).lot;

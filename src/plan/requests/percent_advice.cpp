@@ -35,7 +35,8 @@ std::string listed(const std::vector<std::string>& items) {
 
 }  // namespace
 
-std::optional<PercentAdvice> percent_advice(const std::string& command, const std::vector<std::string>& arguments,
+std::optional<PercentAdvice> percent_advice(const std::string& command,
+                                            const std::vector<std::string>& arguments,
                                             const std::vector<TypedOption>& options,
                                             const std::vector<std::string>& qualities) {
     std::vector<std::string> typed_options, typed_values, as_percent, as_fraction, scaled;
@@ -71,10 +72,10 @@ std::optional<PercentAdvice> percent_advice(const std::string& command, const st
     }
     const bool one = typed_options.size() == 1;
     PercentAdvice advice;
-    advice.command_line = "warning: " + listed(typed_options) + (one ? " is" : " are") + " read as percent (" +
-                          listed(as_percent) + "); for the fraction" + (one ? " " : "s ") +
-                          listed(typed_values) + ", that is " + listed(as_fraction) + ", type: " +
-                          fractions_command;
+    advice.command_line = "warning: " + listed(typed_options) + (one ? " is" : " are") +
+                          " read as percent (" + listed(as_percent) + "); for the fraction" +
+                          (one ? " " : "s ") + listed(typed_values) + ", that is " + listed(as_fraction) +
+                          ", type: " + fractions_command;
     advice.words = listed(typed_values) + (one ? " is" : " are") + " read as percent (" + listed(as_percent) +
                    "); if " + (one ? "it is a fraction" : "they are fractions") + ", that is " +
                    listed(as_fraction) + ", give " + listed(scaled);

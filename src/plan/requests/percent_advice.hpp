@@ -28,7 +28,8 @@ struct PercentAdvice {
 // the request's plans (left as they are), `options` every option of the
 // request as typed, in order (a switch has an empty value), and `qualities`
 // the names of the options that are qualities in percent.
-std::optional<PercentAdvice> percent_advice(const std::string& command, const std::vector<std::string>& arguments,
+std::optional<PercentAdvice> percent_advice(const std::string& command,
+                                            const std::vector<std::string>& arguments,
                                             const std::vector<TypedOption>& options,
                                             const std::vector<std::string>& qualities);
 

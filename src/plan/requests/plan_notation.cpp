@@ -10,7 +10,8 @@ namespace varnoke::plan {
 namespace {
 
 constexpr const char* PARAMETER = "plan";
-constexpr const char* NOTATION_WORDS = "write a plan as n/ac (50/2), or each stage as n/ac/re joined by + (50/1/4+50/4/5)";
+constexpr const char* NOTATION_WORDS =
+    "write a plan as n/ac (50/2), or each stage as n/ac/re joined by + (50/1/4+50/4/5)";
 
 // The page's words for a problem of one plan among those typed: the plan, then the problem.
 PageWords about(const std::string& plan_as_typed, const std::string& problem) {
@@ -35,7 +36,8 @@ std::int64_t count_of(std::string_view text, const char* what, const std::string
     } catch (RequestFailure& failure) {
         failure.error.value = plan_as_typed;
         if (text.empty()) failure.error.problem = std::string("the ") + what + " is missing";
-        failure.error.page = about(plan_as_typed, text.empty() ? failure.error.problem : failure.error.page.message);
+        failure.error.page =
+            about(plan_as_typed, text.empty() ? failure.error.problem : failure.error.page.message);
         throw;
     }
 }
@@ -110,10 +112,11 @@ std::vector<NamedPlan> read_plans(const std::vector<std::string>& arguments) {
             continue;
         }
         if (i + 1 == arguments.size() || is_one_argument_plan(arguments[i + 1])) {
-            refuse(PARAMETER, arguments[i],
-                   "sample size " + arguments[i] +
-                       " has no acceptance number (write N AC, N/AC or n/ac/re+...)",
-                   about(arguments[i], "a sample size without its acceptance number: " + std::string(NOTATION_WORDS)));
+            refuse(
+                PARAMETER, arguments[i],
+                "sample size " + arguments[i] + " has no acceptance number (write N AC, N/AC or n/ac/re+...)",
+                about(arguments[i],
+                      "a sample size without its acceptance number: " + std::string(NOTATION_WORDS)));
         }
         const std::string typed = arguments[i] + " " + arguments[i + 1];
         exact::Stage stage;

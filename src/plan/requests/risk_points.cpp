@@ -25,7 +25,8 @@ double risk(const std::optional<std::string>& text, const char* parameter, doubl
 
 std::optional<TypedOption> consumer_point(const RiskInput& input) {
     std::optional<TypedOption> given;
-    for (const auto& [name, value] : {std::pair{"uql", &input.uql}, {"rql", &input.rql}, {"ltpd", &input.ltpd}}) {
+    for (const auto& [name, value] :
+         {std::pair{"uql", &input.uql}, {"rql", &input.rql}, {"ltpd", &input.ltpd}}) {
         if (!*value) continue;
         if (given) {
             refuse(name, **value,
@@ -46,10 +47,13 @@ RiskPoints read_risk_points(const RiskInput& input) {
     if (!consumer)
         refuse("uql", "", "the point --uql P is required",
                {CONSUMER_FIELD, "give the consumer's point, in percent"});
-    risks.uql_percent = on_page_field(CONSUMER_FIELD, [&] { return read_percent(consumer->value, consumer->name); });
+    risks.uql_percent =
+        on_page_field(CONSUMER_FIELD, [&] { return read_percent(consumer->value, consumer->name); });
     if (!(risks.aql_percent < risks.uql_percent)) {
-        refuse("aql", *input.aql, "the producer's point must be below --" + consumer->name + " " + consumer->value,
-               {CONSUMER_FIELD, "the consumer's point must be above the AQL P1 (" + number_text(risks.aql_percent) + " %)"});
+        refuse("aql", *input.aql,
+               "the producer's point must be below --" + consumer->name + " " + consumer->value,
+               {CONSUMER_FIELD,
+                "the consumer's point must be above the AQL P1 (" + number_text(risks.aql_percent) + " %)"});
     }
     double both = DEFAULT_RISK;
     if (!input.alpha && !input.beta) risks.yield = 1.0 - DEFAULT_RISK;

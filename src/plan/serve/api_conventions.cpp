@@ -51,8 +51,9 @@ nlohmann::ordered_json conventions() {
 }  // namespace
 
 ApiEndpoint conventions_endpoint() {
-    return ApiEndpoint{"conventions", {}, false,
-                       [](const Query&) { return ApiAnswer{200, nlohmann::json(conventions())}; }};
+    return ApiEndpoint{"conventions", {}, false, [](const Query&) {
+                           return ApiAnswer{200, nlohmann::json(conventions())};
+                       }};
 }
 
 }  // namespace varnoke::plan

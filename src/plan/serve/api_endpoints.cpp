@@ -23,13 +23,12 @@ namespace varnoke::plan {
 namespace {
 
 ApiEndpoint curve_endpoint() {
-    return ApiEndpoint{
-        "curve", curve_parameters(), false, [](const Query& query) {
-            return answer(checked([&] { return curve_input(query); }),
-                          check_curve, [](const CurveRequest& request) {
-                              return curve_document(request, compute_curve(request));
-                          });
-        }};
+    return ApiEndpoint{"curve", curve_parameters(), false, [](const Query& query) {
+                           return answer(checked([&] { return curve_input(query); }), check_curve,
+                                         [](const CurveRequest& request) {
+                                             return curve_document(request, compute_curve(request));
+                                         });
+                       }};
 }
 
 ApiEndpoint assess_endpoint() {
@@ -50,11 +49,15 @@ ApiEndpoint assess_endpoint() {
 ApiEndpoint design_endpoint() {
     return ApiEndpoint{
         "design",
-        joined({model_parameters(), risk_parameters(), {{"stages"}, {"aoql"}, {"process-average"}, {"lot-size"}}}),
+        joined({model_parameters(),
+                risk_parameters(),
+                {{"stages"}, {"aoql"}, {"process-average"}, {"lot-size"}}}),
         true, [](const Query& query) {
             return answer(checked([&] {
-                              return DesignInput{model_input(query), risk_input(query),
-                                                 optional_value(query, "stages"), optional_value(query, "lot-size"),
+                              return DesignInput{model_input(query),
+                                                 risk_input(query),
+                                                 optional_value(query, "stages"),
+                                                 optional_value(query, "lot-size"),
                                                  optional_value(query, "aoql"),
                                                  optional_value(query, "process-average")};
                           }),
@@ -93,7 +96,7 @@ ApiEndpoint standard_endpoint() {
 }  // namespace
 
 std::vector<ApiEndpoint> api_endpoints() {
-    return {curve_endpoint(),       assess_endpoint(),   design_endpoint(), standard_endpoint(),
+    return {curve_endpoint(),       assess_endpoint(),   design_endpoint(),   standard_endpoint(),
             conventions_endpoint(), pictures_endpoint(), curve_csv_endpoint()};
 }
 

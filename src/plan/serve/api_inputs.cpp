@@ -15,7 +15,8 @@ bool read_switch(const Query& query, const std::string& name) {
     const std::string* value = value_of(query, name);
     if (value == nullptr || *value == "0" || *value == "false") return false;
     if (value->empty() || *value == "1" || *value == "true") return true;
-    refuse(name, *value, "is a switch: give 1 or true, or leave it out", {"", "give 1 or true, or leave it out"});
+    refuse(name, *value, "is a switch: give 1 or true, or leave it out",
+           {"", "give 1 or true, or leave it out"});
 }
 
 ModelInput model_input(const Query& query) {

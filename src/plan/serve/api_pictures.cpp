@@ -60,8 +60,9 @@ nlohmann::ordered_json pictures_document(const PicturesRequest& request) {
     const CurveResult result = compute_curve(curve);
     nlohmann::ordered_json pictures = nlohmann::ordered_json::array();
     pictures.push_back(picture("oc", "oc-curve.svg", written_text([&](TextOutput& out) {
-                                   write_oc_picture(out, curve, result,
-                                                    {request.layout, request.risks, request.levels_by_probability});
+                                   write_oc_picture(
+                                       out, curve, result,
+                                       {request.layout, request.risks, request.levels_by_probability});
                                })));
     const auto quantity = [&](QuantityPicture which) {
         return written_text(
@@ -83,8 +84,8 @@ nlohmann::ordered_json pictures_document(const PicturesRequest& request) {
 }  // namespace
 
 ApiEndpoint pictures_endpoint() {
-    return ApiEndpoint{"pictures", joined({curve_parameters(), risk_parameters(), {{"layout"}, {"levels"}}}), false,
-                       [](const Query& query) {
+    return ApiEndpoint{"pictures", joined({curve_parameters(), risk_parameters(), {{"layout"}, {"levels"}}}),
+                       false, [](const Query& query) {
                            return answer(checked([&] {
                                              return PicturesInput{curve_input(query), risk_input(query),
                                                                   optional_value(query, "layout"),

@@ -233,8 +233,9 @@ TEST(Curve, JsonHasTheDocumentedFields) {
         for (const nlohmann::json& point : plan["points"]) {
             if (point.contains("level")) named.push_back(point["level"]);
         }
-        EXPECT_EQ(named, (std::vector<std::string>{"AQL of n=50, ac=2", "AQL of n=80, ac=7", "IQL of n=50, ac=2",
-                                                    "IQL of n=80, ac=7", "UQL of n=50, ac=2", "UQL of n=80, ac=7"}));
+        EXPECT_EQ(named,
+                  (std::vector<std::string>{"AQL of n=50, ac=2", "AQL of n=80, ac=7", "IQL of n=50, ac=2",
+                                            "IQL of n=80, ac=7", "UQL of n=50, ac=2", "UQL of n=80, ac=7"}));
     }
     EXPECT_EQ(single["points"][0].contains("level"), false);
 }

@@ -52,7 +52,8 @@ TEST(ConsumerPoint, EveryNameGivesTheSameAnswerAndTwoNamesAreRefused) {
     const Outcome both = run({"assess", "132/3", "--aql", "1", "--uql", "5", "--rql", "6"});
     EXPECT_EQ(both.status, 2);
     EXPECT_EQ(both.err,
-              "varnoke-plan: --rql 6: --uql and --rql name the same point, the consumer's: give one (try --help)\n");
+              "varnoke-plan: --rql 6: --uql and --rql name the same point, the consumer's: give one (try "
+              "--help)\n");
     // Named as typed in the messages about it.
     const Outcome below = run({"design", "--aql", "5", "--rql", "1"});
     EXPECT_EQ(below.err, "varnoke-plan: --aql 5: the producer's point must be below --rql 1 (try --help)\n");
@@ -108,13 +109,17 @@ TEST(PercentOrFraction, QualitiesThatReadAsFractionsAreAnsweredInPercentWithAWar
     } cases[] = {
         {{"design", "--aql", "0.01", "--uql", "0.05", "--beta", "0.10"},
          "varnoke-plan: warning: --aql 0.01 and --uql 0.05 are read as percent (0.01 % and 0.05 %); for the "
-         "fractions 0.01 and 0.05, that is 1 % and 5 %, type: varnoke-plan design --aql 1 --uql 5 --beta 0.10\n"},
+         "fractions 0.01 and 0.05, that is 1 % and 5 %, type: varnoke-plan design --aql 1 --uql 5 --beta "
+         "0.10\n"},
         {{"assess", "50/2", "--lot", "1000", "--aql", "0.015", "--rql", "0.08"},
-         "varnoke-plan: warning: --aql 0.015 and --rql 0.08 are read as percent (0.015 % and 0.08 %); for the "
-         "fractions 0.015 and 0.08, that is 1.5 % and 8 %, type: varnoke-plan assess 50/2 --lot 1000 --aql 1.5 "
+         "varnoke-plan: warning: --aql 0.015 and --rql 0.08 are read as percent (0.015 % and 0.08 %); for "
+         "the "
+         "fractions 0.015 and 0.08, that is 1.5 % and 8 %, type: varnoke-plan assess 50/2 --lot 1000 --aql "
+         "1.5 "
          "--rql 8\n"},
         {{"design", "--ltpd", "0.05", "--process-average", "0", "--lot-size", "5000"},
-         "varnoke-plan: warning: --ltpd 0.05 is read as percent (0.05 %); for the fraction 0.05, that is 5 %, "
+         "varnoke-plan: warning: --ltpd 0.05 is read as percent (0.05 %); for the fraction 0.05, that is 5 "
+         "%, "
          "type: varnoke-plan design --ltpd 5 --process-average 0 --lot-size 5000\n"},
         // One quality that cannot be a fraction, or a percent sign, says the values are percent.
         {{"design", "--aql", "0.05", "--uql", "0.5"}, ""},
@@ -142,8 +147,8 @@ TEST(PercentOrFraction, QualitiesThatReadAsFractionsAreAnsweredInPercentWithAWar
         }
     }
     // The design is for what was typed: 0.01 % and 0.05 %.
-    const nlohmann::json d =
-        nlohmann::json::parse(run({"design", "--aql", "0.01", "--uql", "0.05", "--beta", "0.10", "--json"}).out);
+    const nlohmann::json d = nlohmann::json::parse(
+        run({"design", "--aql", "0.01", "--uql", "0.05", "--beta", "0.10", "--json"}).out);
     EXPECT_EQ(d["plans"][0]["label"], "n=13360, ac=3");
 }
 
@@ -157,8 +162,7 @@ TEST(AssessText, EveryPercentageHasItsUnitAndALotSaysWhichDItUses) {
               std::string::npos)
         << r.out;
     const Outcome exact_d = run({"assess", "50/2", "--lot", "100", "--aql", "2", "--uql", "10"});
-    EXPECT_NE(exact_d.out.find(" 2.000 % (in the lot of 100: D = 2): "), std::string::npos)
-        << exact_d.out;
+    EXPECT_NE(exact_d.out.find(" 2.000 % (in the lot of 100: D = 2): "), std::string::npos) << exact_d.out;
 
     // The producer's point is named AQL on this line: the levels are named by their probabilities.
     const Outcome binomial = run({"assess", "50/2", "--aql", "1", "--uql", "5"});
@@ -175,7 +179,8 @@ TEST(AssessText, EveryPercentageHasItsUnitAndALotSaysWhichDItUses) {
 }
 
 TEST(StandardJson, CarriesTheNotesTheTextPrints) {
-    const Outcome json = run({"standard", "--lot", "2000", "--aql", "0.65", "--inspection", "reduced", "--json"});
+    const Outcome json =
+        run({"standard", "--lot", "2000", "--aql", "0.65", "--inspection", "reduced", "--json"});
     const nlohmann::json d = nlohmann::json::parse(json.out);
     ASSERT_EQ(d["table_notes"].size(), 1u);
     EXPECT_EQ(d["table_notes"][0],
@@ -187,7 +192,8 @@ TEST(StandardJson, CarriesTheNotesTheTextPrints) {
     ASSERT_FALSE(a["table_notes"].empty());
     for (const auto& note : a["table_notes"])
         EXPECT_NE(arrow_text.out.find("  " + note.get<std::string>() + "\n"), std::string::npos) << note;
-    EXPECT_TRUE(nlohmann::json::parse(run({"standard", "--lot", "2000", "--aql", "0.65", "--json"}).out)["table_notes"]
+    EXPECT_TRUE(nlohmann::json::parse(
+                    run({"standard", "--lot", "2000", "--aql", "0.65", "--json"}).out)["table_notes"]
                     .empty());
 }
 

@@ -65,14 +65,15 @@ struct TempFile {
 TEST_F(ApiForThePage, PicturesAreTheCommandLinesOwn) {
     const struct {
         std::string query;
-        std::vector<std::string> command;  // curve's, without the picture options
+        std::vector<std::string> command;                           // curve's, without the picture options
         std::vector<std::pair<std::string, std::string>> pictures;  // name, the option that draws it
     } cases[] = {
         {"plan=50/2&plan=80/7", {"curve", "50/2", "80/7"}, {{"oc", "--svg"}}},
         {"plan=50/1/4+50/4/5&plan=80/2&lot=1000&yield=0.9",
          {"curve", "50/1/4+50/4/5", "80/2", "--lot", "1000", "--yield", "0.9"},
          {{"oc", "--svg"}, {"aoq", "--svg-aoq"}, {"ati", "--svg-ati"}, {"asn", "--svg-asn"}}},
-        {"plan=50/2&poisson=1&lot-size=500", {"curve", "50/2", "--poisson", "--lot-size", "500"},
+        {"plan=50/2&poisson=1&lot-size=500",
+         {"curve", "50/2", "--poisson", "--lot-size", "500"},
          {{"oc", "--svg"}, {"aoq", "--svg-aoq"}, {"ati", "--svg-ati"}}},
     };
     for (const auto& c : cases) {
@@ -112,6 +113,13 @@ TEST_F(ApiForThePage, NarrowPicturesAndRiskPoints) {
     EXPECT_NE(by_probability.find(">Pa = 0.95</text>"), std::string::npos);
     EXPECT_EQ(by_probability.find(">AQL</text>"), std::string::npos);
 
+    // Without a lot size the ASN picture names no lot.
+    const nlohmann::json double_plan = get("/api/pictures?plan=50/1/4%2B50/4/5");
+    ASSERT_EQ(double_plan["pictures"].size(), 2u);
+    const std::string asn = double_plan["pictures"][1]["svg"];
+    EXPECT_NE(asn.find("<title>Average sample number</title>"), std::string::npos);
+    EXPECT_EQ(asn.find("N = 0"), std::string::npos);
+
     const nlohmann::json refused = get("/api/pictures?plan=132/3&layout=tall", 400)["error"];
     EXPECT_EQ(refused["parameter"], "layout");
 }
@@ -119,7 +127,8 @@ TEST_F(ApiForThePage, NarrowPicturesAndRiskPoints) {
 TEST_F(ApiForThePage, CsvIsWhatCurvePrints) {
     for (const auto& [query, command] :
          {std::pair<std::string, std::vector<std::string>>{"plan=50/2&plan=80/7", {"curve", "50/2", "80/7"}},
-          {"plan=50/1/4+50/4/5&lot=1000&at=1,2.5", {"curve", "50/1/4+50/4/5", "--lot", "1000", "--at", "1,2.5"}},
+          {"plan=50/1/4+50/4/5&lot=1000&at=1,2.5",
+           {"curve", "50/1/4+50/4/5", "--lot", "1000", "--at", "1,2.5"}},
           {"plan=132/3&poisson=1&lot-size=2000", {"curve", "132/3", "--poisson", "--lot-size", "2000"}}}) {
         SCOPED_TRACE(query);
         std::vector<std::string> csv = command;
@@ -159,9 +168,11 @@ TEST_F(ApiForThePage, RefusalsSpeakThePagesWordsOnThePagesField) {
         {"/api/assess?plan=132/3&aql=1&rql=100", "rql", "uql", "give a percent above 0 and below 100"},
         {"/api/design?ltpd=5&process-average=1", "lot", "lot-size", "give the lot size N"},
         {"/api/design?ltpd=5&process-average=1&lot=2000&lot-size=3000", "lot-size", "lot-size",
-         "the model's lot of N units is the lot size already: leave this empty, or choose the binomial or the "
+         "the model's lot of N units is the lot size already: leave this empty, or choose the binomial or "
+         "the "
          "Poisson model"},
-        {"/api/curve?plan=50/2&lot=40", "lot", "lot", "the plan n=50, ac=2 takes 50 units, more than a lot of 40"},
+        {"/api/curve?plan=50/2&lot=40", "lot", "lot",
+         "the plan n=50, ac=2 takes 50 units, more than a lot of 40"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.target);
@@ -182,9 +193,10 @@ TEST_F(ApiForThePage, DocumentsCarryNotesAndWarnings) {
     EXPECT_EQ("varnoke-plan: " + curve["notes"][0].get<std::string>() + "\n", run.err);
     const nlohmann::json design = get("/api/design?aql=0.01&uql=0.05&beta=0.10");
     ASSERT_EQ(design["warnings"].size(), 1u);
-    EXPECT_EQ(design["warnings"][0],
-              "0.01 and 0.05 are read as percent (0.01 % and 0.05 %); if they are fractions, that is 1 % and 5 "
-              "%, give 1 and 5");
+    EXPECT_EQ(
+        design["warnings"][0],
+        "0.01 and 0.05 are read as percent (0.01 % and 0.05 %); if they are fractions, that is 1 % and 5 "
+        "%, give 1 and 5");
 }
 
 }  // namespace
