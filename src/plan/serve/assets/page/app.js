@@ -167,8 +167,16 @@
     form.addEventListener('change', schedule);
     form.addEventListener('submit', (event) => { event.preventDefault(); schedule({ type: 'change' }); });
     window.addEventListener('popstate', restore);
-    // A phone turned on its side may want the other layout of the pictures.
-    C.pictures.NARROW.addEventListener('change', () => update());
+    // A phone turned on its side may want the other layout of the pictures:
+    // drawn again once the screen has settled, if it is still the other one.
+    let turned = null;
+    C.pictures.NARROW.addEventListener('change', () => {
+      clearTimeout(turned);
+      turned = setTimeout(() => {
+        const drawn = results.querySelector('figure svg');
+        if (drawn && drawn.dataset.layout !== C.pictures.layout()) update();
+      }, DEBOUNCE_MS);
+    });
     restore();
   }
 
