@@ -31,7 +31,8 @@ std::optional<IterationLimitHit> hit_of(std::int32_t n) {
 
 }  // namespace
 
-std::optional<IterationLimitHit> first_iteration_limit_hit(std::int32_t from, std::int32_t to, unsigned threads) {
+std::optional<IterationLimitHit> first_iteration_limit_hit(std::int32_t from, std::int32_t to,
+                                                           unsigned threads) {
     std::atomic<std::int32_t> next{from};
     std::atomic<std::int32_t> smallest{to + 1};  // the smallest n with a hit so far
     std::mutex guard;

@@ -19,6 +19,7 @@ struct IterationLimitHit {
     Level level = Level::AQL;
 };
 
-std::optional<IterationLimitHit> first_iteration_limit_hit(std::int32_t from, std::int32_t to, unsigned threads);
+std::optional<IterationLimitHit> first_iteration_limit_hit(std::int32_t from, std::int32_t to,
+                                                           unsigned threads);
 
 }  // namespace varnoke::accuracy

@@ -24,6 +24,7 @@ nlohmann::ordered_json curve_document(const CurveRequest& request, const CurveRe
         for_each_row(request, result, [&](const CurveRow& row) {
             const Evaluation e = evaluate(plan.plan, request.model, row.percent);
             nlohmann::ordered_json point = point_json(plan.plan, e);
+            if (!row.level.empty()) point["level"] = row.level;  // as the text's table names the row
             if (request.rectifying_lot) {
                 const RectifyingValues v = rectifying_values(plan.plan, *request.rectifying_lot, e);
                 point["aoq"] = v.aoq_percent;

@@ -26,6 +26,15 @@ bool is_multiple(const NamedPlan& plan) {
     return plan.plan.stages.size() > 1;
 }
 
+// The ASN column of a plan of several stages names its plan.
+std::string asn_heading(const NamedPlan& plan) {
+    return "ASN of " + plan.label;
+}
+
+int asn_width(const NamedPlan& plan) {
+    return std::max(ASN_WIDTH, static_cast<int>(asn_heading(plan).size()) + COLUMN_GAP);
+}
+
 // A CSV field in double quotes, with inner quotes doubled.
 std::string quoted(const std::string& field) {
     std::string out = "\"";
@@ -99,7 +108,7 @@ void write_oc_table(const CurveRequest& request, const CurveResult& result, Text
     if (lot) out.print("%*s", defectives_width(request.model), "D");
     for (const NamedPlan& plan : request.plans) {
         out.print("%*s", column_width(plan), plan.label.c_str());
-        if (is_multiple(plan)) out.print("%*s", ASN_WIDTH, "ASN");
+        if (is_multiple(plan)) out.print("%*s", asn_width(plan), asn_heading(plan).c_str());
         if (request.rectifying_lot) out.print("%*s%*s", AOQ_WIDTH, "AOQ %", ATI_WIDTH, "ATI");
     }
     out.put('\n');
@@ -114,7 +123,7 @@ void write_oc_table(const CurveRequest& request, const CurveResult& result, Text
                 defectives_shown = true;
             }
             out.print("%*.6f", column_width(plan), e.point.pa);
-            if (is_multiple(plan)) out.print("%*.3f", ASN_WIDTH, e.point.asn);
+            if (is_multiple(plan)) out.print("%*.3f", asn_width(plan), e.point.asn);
             if (request.rectifying_lot) {
                 const RectifyingValues v = rectifying_values(plan.plan, *request.rectifying_lot, e);
                 out.print("%*.6f%*.3f", AOQ_WIDTH, v.aoq_percent, ATI_WIDTH, v.ati);

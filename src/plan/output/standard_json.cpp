@@ -3,6 +3,7 @@
 #include <string>
 
 #include "plan/output/json_shapes.hpp"
+#include "plan/output/standard_text.hpp"
 
 namespace varnoke::plan {
 
@@ -27,6 +28,7 @@ nlohmann::ordered_json judged_json(const StandardRequest& request, const JudgedS
         printed.push_back({{"n", s.n}, {"ac", s.ac}, {"re", s.re}});
     doc["printed_stages"] = printed;
     doc["stages"] = stages_json(evaluated_plan(j.plan));
+    doc["table_notes"] = standard_plan_notes(request, j);
     if (j.levels) doc["levels"] = levels_json(*j.levels);
     doc["pa_at_aql"] = j.pa_at_aql ? nlohmann::ordered_json(*j.pa_at_aql) : nlohmann::ordered_json(nullptr);
     return doc;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "plan/output/model_text.hpp"
 #include "plan/output/percent_text.hpp"
 #include "plan/pictures/palette.hpp"
 #include "plan/pictures/quality_axis.hpp"
@@ -45,7 +46,7 @@ std::string value_title(const CurveRequest& request, QuantityPicture picture) {
 }  // namespace
 
 void write_quantity_picture(TextOutput& out, const CurveRequest& request, const CurveResult& result,
-                            QuantityPicture picture) {
+                            QuantityPicture picture, PictureLayout layout) {
     std::vector<std::vector<std::pair<double, double>>> curves;
     double top = 0.0;
     for (const NamedPlan& plan : request.plans) {
@@ -63,7 +64,8 @@ void write_quantity_picture(TextOutput& out, const CurveRequest& request, const 
     }
     if (picture == QuantityPicture::ati) top = static_cast<double>(*request.rectifying_lot);
 
-    SvgFrame frame(out, quality_frame_axis(result.axis), round_axis(top));
+    SvgFrame frame(out, quality_frame_axis(result.axis), round_axis(top), layout, request.plans.size(),
+                   false);
     frame.open(heading(request, picture), quality_axis_title(request.model), value_title(request, picture));
     for (std::size_t j = 0; j < curves.size(); ++j)
         frame.curve(curves[j], style_of(j));
@@ -75,7 +77,9 @@ void write_quantity_picture(TextOutput& out, const CurveRequest& request, const 
             const PlanAoql& l = *result.plans[j].aoql;
             frame.level_line(l.percent, style_of(j).colour, "");
             frame.mark(Mark::circle, l.at_percent, l.percent, style_of(j).colour);
-            entry.detail = "AOQL " + percent_text(l.percent) + " % at " + percent_text(l.at_percent) + " %";
+            const char* unit = quality_suffix(request.model);
+            entry.detail =
+                "AOQL " + percent_text(l.percent) + unit + " at " + percent_text(l.at_percent) + unit;
         }
         entries.push_back(std::move(entry));
     }

@@ -22,7 +22,7 @@ Checked<SchemeOcRequest> check_scheme_oc(const SchemeOcInput& input) {
                    "AQL 10): leave --finite out");
         if (input.standard.scheme) refuse("scheme", "", "give --scheme or --scheme-oc, not both");
         if (input.at) {
-            request.at_percent = read_real_list(*input.at, "at");
+            request.at_percent = read_percent_list(*input.at, "at");
             if (request.at_percent.size() > MAX_AT_POINTS)
                 refuse("at", "", "at most " + std::to_string(MAX_AT_POINTS) + " percents in one list");
             // Above AQL 10 the qualities are nonconformities per 100 units.
