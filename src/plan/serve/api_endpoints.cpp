@@ -13,6 +13,7 @@
 #include "plan/output/design_json.hpp"
 #include "plan/output/json_shapes.hpp"
 #include "plan/output/standard_json.hpp"
+#include "plan/serve/api_special.hpp"
 
 namespace varnoke::plan {
 
@@ -65,16 +66,17 @@ std::vector<ApiParameter> joined(std::initializer_list<std::vector<ApiParameter>
 
 ApiEndpoint curve_endpoint() {
     return ApiEndpoint{
-        "curve", joined({{{"plan", true}}, MODEL_PARAMETERS, {{"yield"}, {"at"}, {"lot-size"}}}), false,
+        "curve",
+        joined({{{"plan", true}}, MODEL_PARAMETERS, {{"yield"}, {"at"}, {"lot-size"}, {"curtailed"}}}), false,
         [](const Query& query) {
-            return answer(checked([&] {
-                              return CurveInput{values_of(query, "plan"), model_input(query),
-                                                optional_value(query, "yield"), optional_value(query, "at"),
-                                                optional_value(query, "lot-size")};
-                          }),
-                          check_curve, [](const CurveRequest& request) {
-                              return curve_document(request, compute_curve(request));
-                          });
+            return answer(
+                checked([&] {
+                    return CurveInput{values_of(query, "plan"),          model_input(query),
+                                      optional_value(query, "yield"),    optional_value(query, "at"),
+                                      optional_value(query, "lot-size"), optional_value(query, "curtailed")};
+                }),
+                check_curve,
+                [](const CurveRequest& request) { return curve_document(request, compute_curve(request)); });
         }};
 }
 
@@ -144,7 +146,10 @@ ApiEndpoint standard_endpoint() {
 }  // namespace
 
 std::vector<ApiEndpoint> api_endpoints() {
-    return {curve_endpoint(), assess_endpoint(), design_endpoint(), standard_endpoint()};
+    std::vector<ApiEndpoint> endpoints{curve_endpoint(), assess_endpoint(), design_endpoint(),
+                                       standard_endpoint()};
+    add_special_plan_endpoints(endpoints);
+    return endpoints;
 }
 
 }  // namespace varnoke::plan
