@@ -39,7 +39,8 @@ int run_chain(const ChainLine& line, TextOutput& out, std::FILE* err) {
     else
         write_chain_text(request, result, out);
     if (!line.svg) return EXIT_OK;
-    return write_picture_file(*line.svg, err, [&](TextOutput& o) { write_chain_picture(o, request, result); });
+    return write_picture_file(*line.svg, err,
+                              [&](TextOutput& o) { write_chain_picture(o, request, result); });
 }
 
 int run_design(const ChainLine& line, TextOutput& out, std::FILE* err) {
@@ -63,23 +64,31 @@ int run_design(const ChainLine& line, TextOutput& out, std::FILE* err) {
 
 Subcommand register_chain(CLI::App& app) {
     auto line = std::make_shared<ChainLine>();
-    CLI::App* chain = app.add_subcommand("chain", "Chain sampling ChSP-1: OC, levels, AOQ and ATI; design for two points");
+    CLI::App* chain =
+        app.add_subcommand("chain", "Chain sampling ChSP-1: OC, levels, AOQ and ATI; design for two points");
     chain->require_subcommand(0, 1);
     chain->add_option("--n", line->input.n, "The sample from each lot")->type_name("N");
     chain->add_option("--i", line->input.i, "Accept with one nonconforming if the I samples before had none")
         ->type_name("I");
     add_model_options(*chain, line->input.model);
-    chain->add_option("--lot-size", line->input.lot_size, "Lots of N units for rectifying inspection (AOQ, ATI)")
+    chain
+        ->add_option("--lot-size", line->input.lot_size,
+                     "Lots of N units for rectifying inspection (AOQ, ATI)")
         ->type_name("N");
-    chain->add_option("--yield", line->input.yield, "Yield/rejection fraction of the AQL and UQL, 0.75 ... 0.99 (0.95)")
+    chain
+        ->add_option("--yield", line->input.yield,
+                     "Yield/rejection fraction of the AQL and UQL, 0.75 ... 0.99 (0.95)")
         ->type_name("Y");
-    chain->add_option("--at", line->input.at, "At these percents instead of the automatic grid")->type_name("P,P,...");
+    chain->add_option("--at", line->input.at, "At these percents instead of the automatic grid")
+        ->type_name("P,P,...");
     CLI::Option* csv = chain->add_flag("--csv", line->csv, "Print the table as CSV");
     CLI::Option* json = chain->add_flag("--json", line->json, "Print one JSON document");
     csv->excludes(json);
-    chain->add_option("--svg", line->svg, "Draw the OC with the plans n/0 and n/1 into FILE")->type_name("FILE");
+    chain->add_option("--svg", line->svg, "Draw the OC with the plans n/0 and n/1 into FILE")
+        ->type_name("FILE");
 
-    CLI::App* design = chain->add_subcommand("design", "The smallest n, then the smallest i, that meet two points");
+    CLI::App* design =
+        chain->add_subcommand("design", "The smallest n, then the smallest i, that meet two points");
     add_model_options(*design, line->design.model);
     add_risk_options(*design, line->design.risks);
     design->add_option("--i", line->design.i, "Only this i")->type_name("I");
@@ -87,10 +96,11 @@ Subcommand register_chain(CLI::App& app) {
     return {chain, [line, chain, design](TextOutput& out, std::FILE* err) {
                 if (!design->parsed()) return run_chain(*line, out, err);
                 // The plan's options before `design` belong to the evaluation.
-                for (const char* option : {"--n", "--i", "--lot", "--poisson", "--lot-size", "--yield", "--at",
-                                           "--csv", "--json", "--svg"}) {
+                for (const char* option : {"--n", "--i", "--lot", "--poisson", "--lot-size", "--yield",
+                                           "--at", "--csv", "--json", "--svg"}) {
                     if (chain->count(option) > 0)
-                        return usage_error(err, std::string(option) + " is an option of `chain` without `design`");
+                        return usage_error(err,
+                                           std::string(option) + " is an option of `chain` without `design`");
                 }
                 return run_design(*line, out, err);
             }};

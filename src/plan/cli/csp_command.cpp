@@ -29,7 +29,8 @@ int run_csp(const CspLine& line, TextOutput& out, std::FILE* err) {
     const Checked<CspRequest> checked = check_csp(line.input);
     if (const RequestError* error = std::get_if<RequestError>(&checked)) return usage_error(err, *error);
     for (const auto& [option, file] : {std::pair{"svg", &line.svg}, {"svg-afi", &line.svg_afi}}) {
-        if (*file && (*file)->empty()) return usage_error(err, RequestError{option, "", "the value is empty"});
+        if (*file && (*file)->empty())
+            return usage_error(err, RequestError{option, "", "the value is empty"});
     }
     const CspRequest& request = std::get<CspRequest>(checked);
     const CspResult result = compute_csp(request);
@@ -41,11 +42,12 @@ int run_csp(const CspLine& line, TextOutput& out, std::FILE* err) {
         write_csp_text(request, result, out);
     int status = EXIT_OK;
     if (line.svg)
-        status = write_picture_file(*line.svg, err,
-                                    [&](TextOutput& o) { write_csp_picture(o, request, result, CspPicture::aoq); });
+        status = write_picture_file(
+            *line.svg, err, [&](TextOutput& o) { write_csp_picture(o, request, result, CspPicture::aoq); });
     if (status == EXIT_OK && line.svg_afi)
-        status = write_picture_file(*line.svg_afi, err,
-                                    [&](TextOutput& o) { write_csp_picture(o, request, result, CspPicture::afi); });
+        status = write_picture_file(*line.svg_afi, err, [&](TextOutput& o) {
+            write_csp_picture(o, request, result, CspPicture::afi);
+        });
     return status;
 }
 
@@ -77,10 +79,13 @@ Subcommand register_csp(CLI::App& app) {
     csp->add_option("--type", line->input.type, "1 (CSP-1, the default) or 2 (CSP-2)")->type_name("T");
     csp->add_option("--i", line->input.i, "The clearance number: conforming units in a row before sampling")
         ->type_name("I");
-    csp->add_option("--f", line->input.f, "The fraction of units sampled, in (0, 1]: 0.1 or 1/10")->type_name("F");
-    csp->add_option("--k", line->input.k, "CSP-2: the sampled units after a defect in which a second one ends sampling (I)")
+    csp->add_option("--f", line->input.f, "The fraction of units sampled, in (0, 1]: 0.1 or 1/10")
+        ->type_name("F");
+    csp->add_option("--k", line->input.k,
+                    "CSP-2: the sampled units after a defect in which a second one ends sampling (I)")
         ->type_name("K");
-    csp->add_option("--at", line->input.at, "At these percents instead of the automatic grid")->type_name("P,P,...");
+    csp->add_option("--at", line->input.at, "At these percents instead of the automatic grid")
+        ->type_name("P,P,...");
     CLI::Option* csv = csp->add_flag("--csv", line->csv, "Print the table as CSV");
     CLI::Option* json = csp->add_flag("--json", line->json, "Print one JSON document");
     csv->excludes(json);
@@ -96,9 +101,12 @@ Subcommand register_csp(CLI::App& app) {
     design->add_flag("--json", line->design_json, "Print one JSON document");
     return {csp, [line, csp, design](TextOutput& out, std::FILE* err) {
                 if (!design->parsed()) return run_csp(*line, out, err);
-                for (const char* option : {"--type", "--i", "--f", "--k", "--at", "--csv", "--json", "--svg", "--svg-afi"}) {
+                for (const char* option :
+                     {"--type", "--i", "--f", "--k", "--at", "--csv", "--json", "--svg", "--svg-afi"}) {
                     if (csp->count(option) > 0)
-                        return usage_error(err, std::string(option) + " before `design` is an option of `csp` without `design`");
+                        return usage_error(
+                            err,
+                            std::string(option) + " before `design` is an option of `csp` without `design`");
                 }
                 return run_design(*line, out, err);
             }};

@@ -9,7 +9,8 @@
 
 namespace varnoke::plan {
 
-int write_picture_file(const std::string& file, std::FILE* err, const std::function<void(TextOutput&)>& write) {
+int write_picture_file(const std::string& file, std::FILE* err,
+                       const std::function<void(TextOutput&)>& write) {
     OutputFile svg(file);
     if (svg.stream() == nullptr) {
         print_message(err, "cannot write %s: %s", file.c_str(), std::strerror(errno));

@@ -11,6 +11,7 @@
 
 namespace varnoke::plan {
 
-int write_picture_file(const std::string& file, std::FILE* err, const std::function<void(TextOutput&)>& write);
+int write_picture_file(const std::string& file, std::FILE* err,
+                       const std::function<void(TextOutput&)>& write);
 
 }  // namespace varnoke::plan

@@ -30,9 +30,10 @@ struct SequentialLine {
 int run(const SequentialLine& line, TextOutput& out, std::FILE* err) {
     const Checked<SequentialRequest> checked = check_sequential(line.input);
     if (const RequestError* error = std::get_if<RequestError>(&checked)) return usage_error(err, *error);
-    for (const auto& [option, file] : {std::pair{"svg", &line.svg}, {"svg-lines", &line.svg_lines},
-                                       {"svg-asn", &line.svg_asn}}) {
-        if (*file && (*file)->empty()) return usage_error(err, RequestError{option, "", "the value is empty"});
+    for (const auto& [option, file] :
+         {std::pair{"svg", &line.svg}, {"svg-lines", &line.svg_lines}, {"svg-asn", &line.svg_asn}}) {
+        if (*file && (*file)->empty())
+            return usage_error(err, RequestError{option, "", "the value is empty"});
     }
     const SequentialRequest& request = std::get<SequentialRequest>(checked);
     const SequentialResult result = compute_sequential(request);
@@ -50,8 +51,8 @@ int run(const SequentialLine& line, TextOutput& out, std::FILE* err) {
     const std::optional<std::string>& lines = request.curve ? line.svg_lines : line.svg;
     int status = EXIT_OK;
     if (lines)
-        status = write_picture_file(*lines, err,
-                                    [&](TextOutput& o) { write_sequential_lines_picture(o, request, result); });
+        status = write_picture_file(
+            *lines, err, [&](TextOutput& o) { write_sequential_lines_picture(o, request, result); });
     if (status == EXIT_OK && request.curve && line.svg)
         status = write_picture_file(*line.svg, err,
                                     [&](TextOutput& o) { write_sequential_oc_picture(o, request, result); });
@@ -63,20 +64,25 @@ int run(const SequentialLine& line, TextOutput& out, std::FILE* err) {
 
 void add_plan_options(CLI::App& command, SequentialLine& line) {
     add_risk_options(command, line.input.risks);
-    command.add_option("--truncation", line.input.truncation,
-                       "Decide at the latest after N0 items (default: three times Wald's largest ASN)")
+    command
+        .add_option("--truncation", line.input.truncation,
+                    "Decide at the latest after N0 items (default: three times Wald's largest ASN)")
         ->type_name("N0");
-    command.add_option("--more-than", line.input.more_than, "Also the probability of needing more than M items")
+    command
+        .add_option("--more-than", line.input.more_than, "Also the probability of needing more than M items")
         ->type_name("M");
-    command.add_option("--path", line.input.path, "A sample path: one 0 (conforming) or 1 per item, in order")
+    command
+        .add_option("--path", line.input.path, "A sample path: one 0 (conforming) or 1 per item, in order")
         ->type_name("ITEMS");
-    command.add_option("--path-at", line.input.path_at, "A sample path simulated at this percent nonconforming")
+    command
+        .add_option("--path-at", line.input.path_at, "A sample path simulated at this percent nonconforming")
         ->type_name("P");
     command.add_option("--seed", line.input.seed, "The seed of the simulated path (1)")->type_name("S");
     CLI::Option* csv = command.add_flag("--csv", line.csv, "Print the table as CSV");
     CLI::Option* json = command.add_flag("--json", line.json, "Print one JSON document");
     csv->excludes(json);
-    command.add_option("--svg-asn", line.svg_asn, "Draw the ASN, exact and Wald's, into FILE")->type_name("FILE");
+    command.add_option("--svg-asn", line.svg_asn, "Draw the ASN, exact and Wald's, into FILE")
+        ->type_name("FILE");
 }
 
 }  // namespace
@@ -85,20 +91,21 @@ Subcommand register_sequential(CLI::App& app) {
     auto design_line = std::make_shared<SequentialLine>();
     auto curve_line = std::make_shared<SequentialLine>();
     curve_line->input.curve = true;
-    CLI::App* sequential =
-        app.add_subcommand("sequential", "Wald's sequential plan for defectives, item by item, exact when truncated");
+    CLI::App* sequential = app.add_subcommand(
+        "sequential", "Wald's sequential plan for defectives, item by item, exact when truncated");
     sequential->require_subcommand(1);
     CLI::App* design = sequential->add_subcommand(
         "design", "The lines, the numbers by n and the truncated plan's Pa and ASN at both points");
     add_plan_options(*design, *design_line);
     design->add_option("--svg", design_line->svg, "Draw the lines with the sample path into FILE")
         ->type_name("FILE");
-    CLI::App* curve =
-        sequential->add_subcommand("curve", "OC and ASN of the truncated plan and Wald's at chosen qualities");
+    CLI::App* curve = sequential->add_subcommand(
+        "curve", "OC and ASN of the truncated plan and Wald's at chosen qualities");
     add_plan_options(*curve, *curve_line);
     curve->add_option("--at", curve_line->input.at, "At these percents instead of the automatic grid")
         ->type_name("P,P,...");
-    curve->add_option("--svg", curve_line->svg, "Draw the OC, exact and Wald's, into FILE")->type_name("FILE");
+    curve->add_option("--svg", curve_line->svg, "Draw the OC, exact and Wald's, into FILE")
+        ->type_name("FILE");
     curve->add_option("--svg-lines", curve_line->svg_lines, "Draw the lines with the sample path into FILE")
         ->type_name("FILE");
     return {sequential, [design, design_line, curve_line](TextOutput& out, std::FILE* err) {

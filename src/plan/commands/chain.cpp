@@ -22,8 +22,8 @@ PercentLevels chain_levels(const exact::ChainPlan& plan, const exact::Model& mod
                            double rejection_yield) {
     const exact::FallingOc pa = [&](double q) { return exact::chain_point(plan, model, q).pa; };
     // Poisson: start the bracket where n u = 1.
-    const exact::LevelRoots roots = exact::curve_levels(pa, model, acceptance_yield, rejection_yield,
-                                                        1.0 / static_cast<double>(plan.n));
+    const exact::LevelRoots roots =
+        exact::curve_levels(pa, model, acceptance_yield, rejection_yield, 1.0 / static_cast<double>(plan.n));
     const auto percent = [&](const exact::LevelRoot& root) {
         if (model.kind != exact::ModelKind::hypergeometric) return 100.0 * root.quality;
         return 100.0 * static_cast<double>(root.defectives) / static_cast<double>(model.lot);
@@ -59,8 +59,7 @@ std::string chain_refusal(exact::SearchStatus status) {
     if (status == exact::SearchStatus::no_plan)
         return "no chain plan meets both points: a ChSP-1 plan lies between the plans n/0 and n/1, which "
                "cannot tell points so close apart";
-    if (status == exact::SearchStatus::lot_too_small)
-        return "no chain plan within the lot meets both points";
+    if (status == exact::SearchStatus::lot_too_small) return "no chain plan within the lot meets both points";
     return exact::search_refusal(status);
 }
 

@@ -18,7 +18,7 @@ namespace varnoke::plan {
 
 struct ChainValues {
     double percent = 0.0;
-    exact::ChainPoint point;  // Pa, and P(0) = Pa of n/0; P(0) + P(1) = Pa of n/1
+    exact::ChainPoint point;                     // Pa, and P(0) = Pa of n/0; P(0) + P(1) = Pa of n/1
     std::optional<RectifyingValues> rectifying;  // with the lot size: AOQ percent and ATI
 };
 

@@ -10,7 +10,8 @@ constexpr int ROWS_PER_TICK = 4;
 
 }  // namespace
 
-void for_each_quality_row(const std::vector<double>& at, const PercentAxis& axis, std::vector<QualityRow> levels,
+void for_each_quality_row(const std::vector<double>& at, const PercentAxis& axis,
+                          std::vector<QualityRow> levels,
                           const std::function<void(const QualityRow&)>& visit) {
     if (!at.empty()) {
         for (const double p : at)

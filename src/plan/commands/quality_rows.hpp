@@ -17,7 +17,8 @@ struct QualityRow {
     std::string level;  // "AQL", "UQL of skip-lot", ... on a level row, else empty
 };
 
-void for_each_quality_row(const std::vector<double>& at, const PercentAxis& axis, std::vector<QualityRow> levels,
+void for_each_quality_row(const std::vector<double>& at, const PercentAxis& axis,
+                          std::vector<QualityRow> levels,
                           const std::function<void(const QualityRow&)>& visit);
 
 }  // namespace varnoke::plan

@@ -14,7 +14,8 @@ SequentialValues sequential_values(const SequentialRequest& request, double perc
     const exact::SequentialPoint exact_point =
         exact::truncated_sequential_point(request.plan, p, request.more_than ? *request.more_than : -1);
     const exact::WaldPoint wald = exact::wald_point(request.plan, p);
-    return SequentialValues{percent, exact_point.pa, exact_point.asn, wald.pa, wald.asn, exact_point.more_than};
+    return SequentialValues{percent, exact_point.pa, exact_point.asn,
+                            wald.pa, wald.asn,       exact_point.more_than};
 }
 
 std::vector<bool> simulated_path(const exact::SequentialPlan& plan, double percent, std::uint64_t seed) {
@@ -61,9 +62,10 @@ SequentialResult compute_sequential(const SequentialRequest& request) {
     result.at_aql = sequential_values(request, request.risks.aql_percent);
     result.at_uql = sequential_values(request, request.risks.uql_percent);
     const exact::FallingOc pa = [&](double p) { return exact::truncated_sequential_point(plan, p).pa; };
-    const exact::LevelRoots roots = exact::curve_levels(pa, exact::Model{}, 1.0 - request.risks.alpha,
-                                                        1.0 - request.risks.beta);
-    result.levels = PercentLevels{100.0 * roots.aql.quality, 100.0 * roots.iql.quality, 100.0 * roots.uql.quality};
+    const exact::LevelRoots roots =
+        exact::curve_levels(pa, exact::Model{}, 1.0 - request.risks.alpha, 1.0 - request.risks.beta);
+    result.levels =
+        PercentLevels{100.0 * roots.aql.quality, 100.0 * roots.iql.quality, 100.0 * roots.uql.quality};
     result.runs = number_runs(plan);
     result.axis = percent_axis(std::max({result.levels.uql, request.risks.uql_percent, 1e-9}));
     if (request.path) {

@@ -21,8 +21,8 @@ SkipLotValues skiplot_values(const SkipLotRequest& request, double percent) {
     v.defectives = reference.defectives;
     v.point = exact::skip_lot_from_reference(request.f, request.i, reference.point);
     if (request.rectifying_lot) {
-        const exact::SkipLotRectifying r =
-            exact::skip_lot_rectifying(plan_of(request), request.model, *request.rectifying_lot, percent / 100.0);
+        const exact::SkipLotRectifying r = exact::skip_lot_rectifying(
+            plan_of(request), request.model, *request.rectifying_lot, percent / 100.0);
         v.rectifying = RectifyingValues{100.0 * r.aoq, r.ati};
     }
     return v;
@@ -40,8 +40,8 @@ SkipLotResult compute_skiplot(const SkipLotRequest& request) {
         return 100.0 * static_cast<double>(root.defectives) / static_cast<double>(request.model.lot);
     };
     result.levels = PercentLevels{percent(roots.aql), percent(roots.iql), percent(roots.uql)};
-    result.reference_levels = exact_percent_levels(request.reference.plan, request.model, request.yield_fraction,
-                                                   request.yield_fraction);
+    result.reference_levels = exact_percent_levels(request.reference.plan, request.model,
+                                                   request.yield_fraction, request.yield_fraction);
     result.axis = percent_axis(std::max({result.levels.uql, result.reference_levels.uql, 1e-9}),
                                quality_scale_limit(request.model));
     return result;

@@ -29,7 +29,8 @@ nlohmann::ordered_json chain_document(const ChainRequest& request, const ChainRe
     return document;
 }
 
-nlohmann::ordered_json chain_design_document(const ChainDesignRequest& request, const ChainDesignResult& result) {
+nlohmann::ordered_json chain_design_document(const ChainDesignRequest& request,
+                                             const ChainDesignResult& result) {
     nlohmann::ordered_json document = nlohmann::ordered_json::object();
     add_risk_json(document, request.model, request.risks);
     if (request.fixed_i > 0) document["fixed_i"] = request.fixed_i;

@@ -9,6 +9,7 @@ namespace varnoke::plan {
 
 nlohmann::ordered_json chain_document(const ChainRequest& request, const ChainResult& result);
 // With "refusal" and no plan when none meets the points.
-nlohmann::ordered_json chain_design_document(const ChainDesignRequest& request, const ChainDesignResult& result);
+nlohmann::ordered_json chain_design_document(const ChainDesignRequest& request,
+                                             const ChainDesignResult& result);
 
 }  // namespace varnoke::plan

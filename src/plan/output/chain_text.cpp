@@ -33,8 +33,9 @@ void write_chain_text(const ChainRequest& request, const ChainResult& result, Te
     out.print("\nProbability of acceptance, with the single plans %s and %s it lies between:\n", c0.c_str(),
               c1.c_str());
     int decimals = 0, width = 7;
-    for_each_chain_row(request, result,
-                       [&](const QualityRow& row) { decimals = std::max(decimals, percent_decimals(row.percent)); });
+    for_each_chain_row(request, result, [&](const QualityRow& row) {
+        decimals = std::max(decimals, percent_decimals(row.percent));
+    });
     for_each_chain_row(request, result, [&](const QualityRow& row) {
         width = std::max(width, static_cast<int>(percent_text(row.percent, decimals).size()));
     });
@@ -82,16 +83,18 @@ void write_chain_design_text(const ChainDesignRequest& request, const ChainDesig
     const RiskPoints& r = request.risks;
     out.print("%s\n", model_description(request.model).c_str());
     out.print("Producer's point %s %% (Pa at least %g), consumer's point %s %% (Pa at most %g)\n",
-              percent_text(r.aql_percent).c_str(), 1.0 - r.alpha, percent_text(r.uql_percent).c_str(), r.beta);
+              percent_text(r.aql_percent).c_str(), 1.0 - r.alpha, percent_text(r.uql_percent).c_str(),
+              r.beta);
     out.print("Chain plan ChSP-1: n = %lld, i = %lld (%s)\n", static_cast<long long>(d.plan.n),
               static_cast<long long>(d.plan.i), rule_text(d.plan).c_str());
     if (request.fixed_i == 0) {
         if (d.most_i < 0)
-            out.print("With n = %lld every i from %lld on meets both points\n", static_cast<long long>(d.plan.n),
-                      static_cast<long long>(d.plan.i));
+            out.print("With n = %lld every i from %lld on meets both points\n",
+                      static_cast<long long>(d.plan.n), static_cast<long long>(d.plan.i));
         else
-            out.print("With n = %lld the i from %lld to %lld meet both points\n", static_cast<long long>(d.plan.n),
-                      static_cast<long long>(d.plan.i), static_cast<long long>(d.most_i));
+            out.print("With n = %lld the i from %lld to %lld meet both points\n",
+                      static_cast<long long>(d.plan.n), static_cast<long long>(d.plan.i),
+                      static_cast<long long>(d.most_i));
     }
     out.print("Pa at %s %%: %.6f; Pa at %s %%: %.6f\n", percent_text(r.aql_percent).c_str(), d.pa_at_p1,
               percent_text(r.uql_percent).c_str(), d.pa_at_p2);

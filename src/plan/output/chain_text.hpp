@@ -8,6 +8,7 @@ namespace varnoke::plan {
 
 void write_chain_text(const ChainRequest& request, const ChainResult& result, TextOutput& out);
 void write_chain_csv(const ChainRequest& request, const ChainResult& result, TextOutput& out);
-void write_chain_design_text(const ChainDesignRequest& request, const ChainDesignResult& result, TextOutput& out);
+void write_chain_design_text(const ChainDesignRequest& request, const ChainDesignResult& result,
+                             TextOutput& out);
 
 }  // namespace varnoke::plan

@@ -8,7 +8,9 @@
 
 namespace varnoke::plan {
 
-nlohmann::ordered_json sequential_design_document(const SequentialRequest& request, const SequentialResult& result);
-nlohmann::ordered_json sequential_curve_document(const SequentialRequest& request, const SequentialResult& result);
+nlohmann::ordered_json sequential_design_document(const SequentialRequest& request,
+                                                  const SequentialResult& result);
+nlohmann::ordered_json sequential_curve_document(const SequentialRequest& request,
+                                                 const SequentialResult& result);
 
 }  // namespace varnoke::plan

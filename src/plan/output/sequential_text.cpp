@@ -25,10 +25,12 @@ void write_plan_lines(const SequentialRequest& request, const SequentialResult& 
     out.print("Producer's point %s %% (alpha %g), consumer's point %s %% (beta %g)\n",
               percent_text(r.aql_percent).c_str(), r.alpha, percent_text(r.uql_percent).c_str(), r.beta);
     out.print("h1 = %.6f, h2 = %.6f, s = %.7f\n", plan.h1, plan.h2, plan.s);
-    out.print("After n items: accept when the count of nonconforming is at most %.7f n - %.6f,\n", plan.s, plan.h1);
+    out.print("After n items: accept when the count of nonconforming is at most %.7f n - %.6f,\n", plan.s,
+              plan.h1);
     out.print("               reject when it is at least %.7f n + %.6f\n", plan.s, plan.h2);
     out.print("First possible acceptance at n = %lld, rejection at n = %lld\n",
-              static_cast<long long>(result.first_acceptance), static_cast<long long>(result.first_rejection));
+              static_cast<long long>(result.first_acceptance),
+              static_cast<long long>(result.first_rejection));
     const std::int64_t last = exact::truncation_acceptance_number(plan);
     out.print("Truncated at n0 = %lld", static_cast<long long>(plan.truncation));
     if (!request.truncation_given)
@@ -47,29 +49,32 @@ void write_number_table(const SequentialResult& result, TextOutput& out) {
     out.print("\nAcceptance and rejection numbers by n (%s where no decision is possible yet):\n", NONE);
     int width = 1;
     for (const NumberRun& run : result.runs)
-        width = std::max(width, static_cast<int>(std::to_string(run.from).size() + std::to_string(run.to).size() + 1));
+        width = std::max(
+            width, static_cast<int>(std::to_string(run.from).size() + std::to_string(run.to).size() + 1));
     width = std::max(width, 7);
     out.print("%*s  %8s  %8s\n", width, "n", "accept", "reject");
     for (std::size_t k = 0; k < result.runs.size(); ++k) {
         const NumberRun& run = result.runs[k];
-        const std::string n =
-            run.from == run.to ? std::to_string(run.from) : std::to_string(run.from) + "-" + std::to_string(run.to);
+        const std::string n = run.from == run.to ? std::to_string(run.from)
+                                                 : std::to_string(run.from) + "-" + std::to_string(run.to);
         out.print("%*s  %s  %s%s\n", width, n.c_str(), number_cell(run.accept, 8).c_str(),
                   number_cell(run.reject, 8).c_str(), k + 1 == result.runs.size() ? "   (truncation)" : "");
     }
 }
 
 void write_levels(const SequentialRequest& request, const SequentialResult& result, TextOutput& out) {
-    out.print("Levels of the truncated plan, exact: AQL %s %% (Pa %g), IQL %s %% (Pa 0.5), UQL %s %% (Pa %g)\n",
-              percent_text(result.levels.aql).c_str(), 1.0 - request.risks.alpha,
-              percent_text(result.levels.iql).c_str(), percent_text(result.levels.uql).c_str(), request.risks.beta);
+    out.print(
+        "Levels of the truncated plan, exact: AQL %s %% (Pa %g), IQL %s %% (Pa 0.5), UQL %s %% (Pa %g)\n",
+        percent_text(result.levels.aql).c_str(), 1.0 - request.risks.alpha,
+        percent_text(result.levels.iql).c_str(), percent_text(result.levels.uql).c_str(), request.risks.beta);
 }
 
 void write_path(const SequentialRequest& request, const SequentialResult& result, TextOutput& out) {
     if (!result.path) return;
     if (request.path_at_percent)
-        out.print("Sample path simulated at %s %% (seed %llu): ", percent_text(*request.path_at_percent).c_str(),
-                  static_cast<unsigned long long>(request.seed));
+        out.print(
+            "Sample path simulated at %s %% (seed %llu): ", percent_text(*request.path_at_percent).c_str(),
+            static_cast<unsigned long long>(request.seed));
     else
         out.print("Sample path of %zu items: ", result.path->items.size());
     out.print("%s\n", path_sentence(result.path->outcome).c_str());
@@ -95,7 +100,8 @@ void write_sequential_design_text(const SequentialRequest& request, const Sequen
                                   TextOutput& out) {
     write_plan_lines(request, result, out);
     write_number_table(result, out);
-    const std::string p1 = percent_text(request.risks.aql_percent), p2 = percent_text(request.risks.uql_percent);
+    const std::string p1 = percent_text(request.risks.aql_percent),
+                      p2 = percent_text(request.risks.uql_percent);
     out.print("\n%-28s %20s %14s\n", "", "exact, truncated", "Wald");
     const auto row = [&](const std::string& name, double exact_value, double wald, const char* format) {
         char a[64], b[64];
@@ -121,23 +127,24 @@ void write_sequential_curve_text(const SequentialRequest& request, const Sequent
     write_plan_lines(request, result, out);
     write_levels(request, result, out);
     write_path(request, result, out);
-    out.print("\nProbability of acceptance and ASN, exact for the truncated plan and by Wald's approximation:\n");
+    out.print(
+        "\nProbability of acceptance and ASN, exact for the truncated plan and by Wald's approximation:\n");
     int decimals = 0;
-    for_each_sequential_row(request, result,
-                            [&](const QualityRow& row) { decimals = std::max(decimals, percent_decimals(row.percent)); });
+    for_each_sequential_row(request, result, [&](const QualityRow& row) {
+        decimals = std::max(decimals, percent_decimals(row.percent));
+    });
     int width = 7;
     for_each_sequential_row(request, result, [&](const QualityRow& row) {
         width = std::max(width, static_cast<int>(percent_text(row.percent, decimals).size()));
     });
     out.print("%*s  %10s  %10s  %10s  %10s", width, "percent", "Pa", "ASN", "Wald Pa", "Wald ASN");
-    if (request.more_than)
-        out.print("  %12s", ("P(N>" + std::to_string(*request.more_than) + ")").c_str());
+    if (request.more_than) out.print("  %12s", ("P(N>" + std::to_string(*request.more_than) + ")").c_str());
     out.put('\n');
     for_each_sequential_row(request, result, [&](const QualityRow& row) {
         if (out.failed()) return;
         const SequentialValues v = sequential_values(request, row.percent);
-        out.print("%*s  %10.6f  %10.3f  %10.6f  %10.3f", width, percent_text(row.percent, decimals).c_str(), v.pa,
-                  v.asn, v.wald_pa, v.wald_asn);
+        out.print("%*s  %10.6f  %10.3f  %10.6f  %10.3f", width, percent_text(row.percent, decimals).c_str(),
+                  v.pa, v.asn, v.wald_pa, v.wald_asn);
         if (request.more_than) out.print("  %12.6f", v.more_than);
         if (!row.level.empty()) out.print("   %s", row.level.c_str());
         out.put('\n');

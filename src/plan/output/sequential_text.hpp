@@ -10,8 +10,10 @@
 
 namespace varnoke::plan {
 
-void write_sequential_design_text(const SequentialRequest& request, const SequentialResult& result, TextOutput& out);
-void write_sequential_curve_text(const SequentialRequest& request, const SequentialResult& result, TextOutput& out);
+void write_sequential_design_text(const SequentialRequest& request, const SequentialResult& result,
+                                  TextOutput& out);
+void write_sequential_curve_text(const SequentialRequest& request, const SequentialResult& result,
+                                 TextOutput& out);
 // design: n,accept,reject for every n up to n0; curve: the table of qualities.
 void write_sequential_csv(const SequentialRequest& request, const SequentialResult& result, TextOutput& out);
 

@@ -21,9 +21,10 @@ void write_skiplot_text(const SkipLotRequest& request, const SkipLotResult& resu
     out.print("Skip-lot sampling SkSP-2 on the reference plan %s, i = %lld, f = %s:\n",
               request.reference.label.c_str(), static_cast<long long>(request.i),
               fraction_text(request.f).c_str());
-    out.print("every lot is inspected until %lld in a row are accepted, then a random %s of the lots, until an "
-              "inspected lot is rejected\n",
-              static_cast<long long>(request.i), fraction_text(request.f).c_str());
+    out.print(
+        "every lot is inspected until %lld in a row are accepted, then a random %s of the lots, until an "
+        "inspected lot is rejected\n",
+        static_cast<long long>(request.i), fraction_text(request.f).c_str());
     out.print("%s\n", model_description(request.model).c_str());
     out.print("Quality levels in %s at yield/rejection fraction %5.3f, exact:\n", quality_unit(request.model),
               request.yield_fraction);
@@ -34,8 +35,9 @@ void write_skiplot_text(const SkipLotRequest& request, const SkipLotResult& resu
                   static_cast<long long>(*request.rectifying_lot));
     out.print("\nProbability of acceptance, fraction of lots inspected F and units sampled per lot (ASN):\n");
     int decimals = 0, width = 7;
-    for_each_skiplot_row(request, result,
-                         [&](const QualityRow& row) { decimals = std::max(decimals, percent_decimals(row.percent)); });
+    for_each_skiplot_row(request, result, [&](const QualityRow& row) {
+        decimals = std::max(decimals, percent_decimals(row.percent));
+    });
     for_each_skiplot_row(request, result, [&](const QualityRow& row) {
         width = std::max(width, static_cast<int>(percent_text(row.percent, decimals).size()));
     });
@@ -51,8 +53,8 @@ void write_skiplot_text(const SkipLotRequest& request, const SkipLotResult& resu
         const SkipLotValues v = skiplot_values(request, row.percent);
         out.print("%*s", width, percent_text(row.percent, decimals).c_str());
         if (v.defectives) out.print("%*lld", d_width, static_cast<long long>(*v.defectives));
-        out.print("  %10.6f  %10.6f  %10.6f  %10.3f", v.point.pa, v.point.reference_pa, v.point.fraction_inspected,
-                  v.point.asn);
+        out.print("  %10.6f  %10.6f  %10.6f  %10.3f", v.point.pa, v.point.reference_pa,
+                  v.point.fraction_inspected, v.point.asn);
         if (v.rectifying) out.print("  %10.6f  %12.3f", v.rectifying->aoq_percent, v.rectifying->ati);
         if (!row.level.empty()) out.print("   %s", row.level.c_str());
         out.put('\n');

@@ -31,7 +31,8 @@ std::string plan_heading(const SequentialRequest& request) {
            percent_text(request.risks.uql_percent) + " %";
 }
 
-void text_at(SvgFrame& frame, double x, double y, const char* anchor, const char* colour, const std::string& text) {
+void text_at(SvgFrame& frame, double x, double y, const char* anchor, const char* colour,
+             const std::string& text) {
     frame.out().print(
         "<text x=\"%.2f\" y=\"%.2f\" text-anchor=\"%s\" font-family=\"%s\" font-size=\"15\" fill=\"%s\" "
         "font-style=\"italic\">%s</text>\n",
@@ -50,8 +51,7 @@ void write_sequential_lines_picture(TextOutput& out, const SequentialRequest& re
     FrameAxis x = round_axis(n0);
     FrameAxis y = round_axis(top);
     SvgFrame frame(out, x, y);
-    frame.open(plan_heading(request) + ": the lines", "Items inspected n",
-               "Nonconforming items found");
+    frame.open(plan_heading(request) + ": the lines", "Items inspected n", "Nonconforming items found");
     // The lines, the acceptance one from where it crosses 0.
     const double accept_start = plan.h1 / plan.s;
     if (accept_start < n0) frame.curve({{accept_start, 0.0}, {n0, plan.s * n0 - plan.h1}}, ACCEPT_STYLE);
@@ -136,11 +136,14 @@ std::string truncation_name(const SequentialRequest& request) {
 
 }  // namespace
 
-void write_sequential_oc_picture(TextOutput& out, const SequentialRequest& request, const SequentialResult& result) {
+void write_sequential_oc_picture(TextOutput& out, const SequentialRequest& request,
+                                 const SequentialResult& result) {
     const Curves c = curves_of(request, result, false);
     SvgFrame frame(out, quality_frame_axis(result.axis), percent_probability_axis());
-    frame.open(plan_heading(request) + ": OC", quality_axis_title(exact::Model{}), "Probability of acceptance (%)");
-    frame.level_line(1.0 - request.risks.alpha, "#888888", value_label(100.0 * (1.0 - request.risks.alpha)) + " %");
+    frame.open(plan_heading(request) + ": OC", quality_axis_title(exact::Model{}),
+               "Probability of acceptance (%)");
+    frame.level_line(1.0 - request.risks.alpha, "#888888",
+                     value_label(100.0 * (1.0 - request.risks.alpha)) + " %");
     frame.level_line(0.5, "#888888", "50 %");
     frame.level_line(request.risks.beta, "#888888", value_label(100.0 * request.risks.beta) + " %");
     frame.curve(c.exact_values, style_of(0));
@@ -164,7 +167,8 @@ void write_sequential_oc_picture(TextOutput& out, const SequentialRequest& reque
     frame.close();
 }
 
-void write_sequential_asn_picture(TextOutput& out, const SequentialRequest& request, const SequentialResult& result) {
+void write_sequential_asn_picture(TextOutput& out, const SequentialRequest& request,
+                                  const SequentialResult& result) {
     const Curves c = curves_of(request, result, true);
     double top = 0.0;
     for (const auto& [x, v] : c.exact_values)
@@ -175,8 +179,8 @@ void write_sequential_asn_picture(TextOutput& out, const SequentialRequest& requ
     frame.open(plan_heading(request) + ": ASN", quality_axis_title(exact::Model{}), "ASN (items per lot)");
     frame.curve(c.exact_values, style_of(0));
     frame.curve(c.wald_values, style_of(1));
-    frame.legend({{style_of(0), truncation_name(request), ""},
-                  {style_of(1), "Wald's approximation", "untruncated"}});
+    frame.legend(
+        {{style_of(0), truncation_name(request), ""}, {style_of(1), "Wald's approximation", "untruncated"}});
     frame.close();
 }
 

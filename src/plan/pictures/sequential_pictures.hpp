@@ -9,8 +9,11 @@
 
 namespace varnoke::plan {
 
-void write_sequential_lines_picture(TextOutput& out, const SequentialRequest& request, const SequentialResult& result);
-void write_sequential_oc_picture(TextOutput& out, const SequentialRequest& request, const SequentialResult& result);
-void write_sequential_asn_picture(TextOutput& out, const SequentialRequest& request, const SequentialResult& result);
+void write_sequential_lines_picture(TextOutput& out, const SequentialRequest& request,
+                                    const SequentialResult& result);
+void write_sequential_oc_picture(TextOutput& out, const SequentialRequest& request,
+                                 const SequentialResult& result);
+void write_sequential_asn_picture(TextOutput& out, const SequentialRequest& request,
+                                  const SequentialResult& result);
 
 }  // namespace varnoke::plan

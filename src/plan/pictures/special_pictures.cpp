@@ -44,7 +44,8 @@ void level_marks(SvgFrame& frame, const PercentLevels& l, const std::function<do
 }
 
 std::string levels_detail(const PercentLevels& l) {
-    return "AQL " + percent_text(l.aql) + " %, IQL " + percent_text(l.iql) + " %, UQL " + percent_text(l.uql) + " %";
+    return "AQL " + percent_text(l.aql) + " %, IQL " + percent_text(l.iql) + " %, UQL " +
+           percent_text(l.uql) + " %";
 }
 
 void yield_lines(SvgFrame& frame, double yield) {
@@ -69,13 +70,15 @@ void write_chain_picture(TextOutput& out, const ChainRequest& request, const Cha
     const auto chain = [&](double p) { return values(p).pa; };
     frame.curve(curve_points(result.axis, chain), style_of(0));
     frame.curve(curve_points(result.axis, [&](double p) { return values(p).p0; }), style_of(1));
-    frame.curve(curve_points(result.axis, [&](double p) { return values(p).p0 + values(p).p1; }), style_of(2));
+    frame.curve(curve_points(result.axis, [&](double p) { return values(p).p0 + values(p).p1; }),
+                style_of(2));
     level_marks(frame, result.levels, chain, style_of(0));
     const std::string n = std::to_string(plan.n);
-    frame.legend({{style_of(0), "ChSP-1, n = " + n + ", i = " + std::to_string(plan.i), levels_detail(result.levels)},
-                  {style_of(1), "single plan " + n + "/0", "accepts with none"},
-                  {style_of(2), "single plan " + n + "/1", "accepts with one"}},
-                 LEVEL_KEY);
+    frame.legend(
+        {{style_of(0), "ChSP-1, n = " + n + ", i = " + std::to_string(plan.i), levels_detail(result.levels)},
+         {style_of(1), "single plan " + n + "/0", "accepts with none"},
+         {style_of(2), "single plan " + n + "/1", "accepts with one"}},
+        LEVEL_KEY);
     frame.close();
 }
 
@@ -91,14 +94,16 @@ void write_skiplot_picture(TextOutput& out, const SkipLotRequest& request, const
     frame.curve(curve_points(result.axis, [&](double p) { return values(p).fraction_inspected; }),
                 CurveStyle{"#888888", "2,4"});
     level_marks(frame, result.levels, skip, style_of(0));
-    frame.legend({{style_of(0), "skip-lot on " + request.reference.label, levels_detail(result.levels)},
-                  {style_of(1), "reference plan " + request.reference.label, levels_detail(result.reference_levels)},
-                  {CurveStyle{"#888888", "2,4"}, "fraction of lots inspected F", "same scale, 0 ... 100 %"}},
-                 LEVEL_KEY);
+    frame.legend(
+        {{style_of(0), "skip-lot on " + request.reference.label, levels_detail(result.levels)},
+         {style_of(1), "reference plan " + request.reference.label, levels_detail(result.reference_levels)},
+         {CurveStyle{"#888888", "2,4"}, "fraction of lots inspected F", "same scale, 0 ... 100 %"}},
+        LEVEL_KEY);
     frame.close();
 }
 
-void write_csp_picture(TextOutput& out, const CspRequest& request, const CspResult& result, CspPicture picture) {
+void write_csp_picture(TextOutput& out, const CspRequest& request, const CspResult& result,
+                       CspPicture picture) {
     const bool aoq = picture == CspPicture::aoq;
     const auto value = [&](double percent) {
         const exact::ContinuousPoint v = csp_values(request, percent);
@@ -122,8 +127,8 @@ void write_csp_picture(TextOutput& out, const CspRequest& request, const CspResu
     if (aoq) {
         frame.level_line(result.aoql_percent, style_of(0).colour, "");
         frame.mark(Mark::circle, result.aoql_at_percent, result.aoql_percent, style_of(0).colour);
-        entry.detail = "AOQL " + percent_text(result.aoql_percent) + " % at " + percent_text(result.aoql_at_percent) +
-                       " %";
+        entry.detail = "AOQL " + percent_text(result.aoql_percent) + " % at " +
+                       percent_text(result.aoql_at_percent) + " %";
     } else {
         entry.detail = "f = " + fraction_text(request.plan.f) + " at 0 %, 100 % as the process worsens";
     }

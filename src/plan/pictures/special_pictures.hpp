@@ -15,6 +15,7 @@ void write_chain_picture(TextOutput& out, const ChainRequest& request, const Cha
 void write_skiplot_picture(TextOutput& out, const SkipLotRequest& request, const SkipLotResult& result);
 
 enum class CspPicture { aoq, afi };
-void write_csp_picture(TextOutput& out, const CspRequest& request, const CspResult& result, CspPicture picture);
+void write_csp_picture(TextOutput& out, const CspRequest& request, const CspResult& result,
+                       CspPicture picture);
 
 }  // namespace varnoke::plan

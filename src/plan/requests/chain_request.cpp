@@ -11,7 +11,8 @@ namespace {
 exact::Model read_chain_model(const ModelInput& input, std::int64_t sample) {
     const exact::Model model = read_model(input, {});
     if (model.kind == exact::ModelKind::hypergeometric && model.lot < sample)
-        refuse("lot", *input.lot, "the sample of " + std::to_string(sample) + " units is larger than the lot");
+        refuse("lot", *input.lot,
+               "the sample of " + std::to_string(sample) + " units is larger than the lot");
     return model;
 }
 

@@ -32,7 +32,8 @@ double read_sampling_fraction(const std::string& text, const std::string& parame
     return f;
 }
 
-std::int64_t read_positive_count(const std::string& text, const std::string& parameter, const std::string& what) {
+std::int64_t read_positive_count(const std::string& text, const std::string& parameter,
+                                 const std::string& what) {
     const std::int64_t value = read_count(text, parameter, what);
     if (value < 1) refuse(parameter, text, what + " must be at least 1");
     return value;
@@ -46,8 +47,9 @@ std::vector<double> read_at_percents(const std::string& text, const exact::Model
     for (const double p : percents) {
         if (!(p >= 0.0 && p <= limit)) {
             refuse("at", text,
-                   model.kind == exact::ModelKind::poisson ? std::string("every value must be at least 0")
-                                                           : std::string("every percent must lie in 0 ... 100"));
+                   model.kind == exact::ModelKind::poisson
+                       ? std::string("every value must be at least 0")
+                       : std::string("every percent must lie in 0 ... 100"));
         }
     }
     return percents;
@@ -61,7 +63,8 @@ double read_level_yield(const std::optional<std::string>& text, double otherwise
     return y;
 }
 
-std::optional<std::int64_t> read_lot_for_sample(const ModelInput& model, const std::optional<std::string>& lot_size,
+std::optional<std::int64_t> read_lot_for_sample(const ModelInput& model,
+                                                const std::optional<std::string>& lot_size,
                                                 std::int64_t sample) {
     if (lot_size && model.lot) refuse("lot-size", *lot_size, "--lot and --lot-size exclude each other");
     const std::optional<std::string>& text = lot_size ? lot_size : model.lot;

@@ -19,7 +19,8 @@ namespace varnoke::plan {
 double read_sampling_fraction(const std::string& text, const std::string& parameter);
 
 // A count of at least 1 (read_count), or refuse() naming `what`.
-std::int64_t read_positive_count(const std::string& text, const std::string& parameter, const std::string& what);
+std::int64_t read_positive_count(const std::string& text, const std::string& parameter,
+                                 const std::string& what);
 
 // The --at list, each value a percent 0 ... 100 (Poisson: any rate from 0),
 // at most MAX_AT_POINTS of them.
@@ -31,7 +32,8 @@ double read_level_yield(const std::optional<std::string>& text, double otherwise
 // The lot size of rectifying inspection for a sample of `sample` units:
 // --lot N (the model's) or --lot-size N, not both; refuse() a lot smaller
 // than the sample.
-std::optional<std::int64_t> read_lot_for_sample(const ModelInput& model, const std::optional<std::string>& lot_size,
+std::optional<std::int64_t> read_lot_for_sample(const ModelInput& model,
+                                                const std::optional<std::string>& lot_size,
                                                 std::int64_t sample);
 
 }  // namespace varnoke::plan

@@ -38,7 +38,8 @@ Checked<SequentialRequest> check_sequential(const SequentialInput& input) {
             const std::int64_t n0 = read_positive_count(*input.truncation, "truncation", "the truncation");
             if (n0 < first)
                 refuse("truncation", *input.truncation,
-                       "the truncation is below the first possible decision (n = " + std::to_string(first) + ")");
+                       "the truncation is below the first possible decision (n = " + std::to_string(first) +
+                           ")");
             request.plan.truncation = n0;
             request.truncation_given = true;
         } else {
@@ -56,16 +57,20 @@ Checked<SequentialRequest> check_sequential(const SequentialInput& input) {
             if (!input.curve) refuse("at", *input.at, "--at goes with `sequential curve`");
             request.at_percent = read_at_percents(*input.at, exact::Model{});
         }
-        if (input.more_than) request.more_than = read_count(*input.more_than, "more-than", "the number of items");
-        if (input.path && input.path_at) refuse("path-at", *input.path_at, "--path and --path-at exclude each other");
+        if (input.more_than)
+            request.more_than = read_count(*input.more_than, "more-than", "the number of items");
+        if (input.path && input.path_at)
+            refuse("path-at", *input.path_at, "--path and --path-at exclude each other");
         if (input.seed && !input.path_at) refuse("seed", *input.seed, "--seed goes with --path-at");
         if (input.path) request.path = read_items(*input.path);
         if (input.path_at) {
             const double p = read_real(*input.path_at, "path-at");
-            if (!(p >= 0.0 && p <= 100.0)) refuse("path-at", *input.path_at, "the percent must lie in 0 ... 100");
+            if (!(p >= 0.0 && p <= 100.0))
+                refuse("path-at", *input.path_at, "the percent must lie in 0 ... 100");
             request.path_at_percent = p;
         }
-        if (input.seed) request.seed = static_cast<std::uint64_t>(read_count(*input.seed, "seed", "the seed"));
+        if (input.seed)
+            request.seed = static_cast<std::uint64_t>(read_count(*input.seed, "seed", "the seed"));
         return request;
     });
 }

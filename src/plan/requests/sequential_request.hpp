@@ -35,9 +35,9 @@ struct SequentialInput {
 struct SequentialRequest {
     bool curve = false;
     RiskPoints risks;
-    exact::SequentialPlan plan;       // with its truncation
-    bool truncation_given = false;    // else three times Wald's largest ASN
-    std::vector<double> at_percent;   // curve: empty for the automatic grid
+    exact::SequentialPlan plan;      // with its truncation
+    bool truncation_given = false;   // else three times Wald's largest ASN
+    std::vector<double> at_percent;  // curve: empty for the automatic grid
     std::optional<std::int64_t> more_than;
     std::optional<std::vector<bool>> path;  // typed
     std::optional<double> path_at_percent;  // simulated

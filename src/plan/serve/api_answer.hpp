@@ -40,7 +40,8 @@ inline RiskInput query_risks(const Query& query) {
 }
 
 template <class Input, class Request, class Document>
-ApiAnswer answer_with(const Checked<Input>& input, Checked<Request> (*check)(const Input&), Document document) {
+ApiAnswer answer_with(const Checked<Input>& input, Checked<Request> (*check)(const Input&),
+                      Document document) {
     if (const RequestError* error = std::get_if<RequestError>(&input)) return refusal(*error);
     const Checked<Request> request = check(std::get<Input>(input));
     if (const RequestError* error = std::get_if<RequestError>(&request)) return refusal(*error);

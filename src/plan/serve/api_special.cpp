@@ -16,9 +16,9 @@ namespace varnoke::plan {
 
 namespace {
 
-const std::vector<ApiParameter> SEQUENTIAL_PARAMETERS{
-    {"aql"},       {"uql"},  {"yield"},   {"alpha"}, {"beta"}, {"truncation"},
-    {"more-than"}, {"path"}, {"path-at"}, {"seed"}};
+const std::vector<ApiParameter> SEQUENTIAL_PARAMETERS{{"aql"},     {"uql"},        {"yield"},     {"alpha"},
+                                                      {"beta"},    {"truncation"}, {"more-than"}, {"path"},
+                                                      {"path-at"}, {"seed"}};
 
 SequentialInput sequential_input(const Query& query, bool curve) {
     SequentialInput input;
@@ -39,8 +39,8 @@ ApiEndpoint sequential_design_endpoint() {
     return ApiEndpoint{"sequential-design", SEQUENTIAL_PARAMETERS, true, [](const Query& query) {
                            return answer_with(checked([&] { return sequential_input(query, false); }),
                                               check_sequential, [](const SequentialRequest& request) {
-                                                  return sequential_design_document(request,
-                                                                                    compute_sequential(request));
+                                                  return sequential_design_document(
+                                                      request, compute_sequential(request));
                                               });
                        }};
 }
@@ -51,8 +51,8 @@ ApiEndpoint sequential_curve_endpoint() {
     return ApiEndpoint{"sequential-curve", parameters, true, [](const Query& query) {
                            return answer_with(checked([&] { return sequential_input(query, true); }),
                                               check_sequential, [](const SequentialRequest& request) {
-                                                  return sequential_curve_document(request,
-                                                                                   compute_sequential(request));
+                                                  return sequential_curve_document(
+                                                      request, compute_sequential(request));
                                               });
                        }};
 }
@@ -63,13 +63,14 @@ ApiEndpoint chain_endpoint() {
         {{"n"}, {"i"}, {"lot"}, {"poisson"}, {"lot-size"}, {"yield"}, {"at"}},
         false,
         [](const Query& query) {
-            return answer_with(checked([&] {
-                                   return ChainInput{query_value(query, "n"),        query_value(query, "i"),
-                                                     query_model(query),             query_value(query, "lot-size"),
-                                                     query_value(query, "yield"),    query_value(query, "at")};
-                               }),
-                               check_chain,
-                               [](const ChainRequest& request) { return chain_document(request, compute_chain(request)); });
+            return answer_with(
+                checked([&] {
+                    return ChainInput{query_value(query, "n"),     query_value(query, "i"),
+                                      query_model(query),          query_value(query, "lot-size"),
+                                      query_value(query, "yield"), query_value(query, "at")};
+                }),
+                check_chain,
+                [](const ChainRequest& request) { return chain_document(request, compute_chain(request)); });
         }};
 }
 
@@ -80,9 +81,12 @@ ApiEndpoint chain_design_endpoint() {
         true,
         [](const Query& query) {
             return answer_with(
-                checked([&] { return ChainDesignInput{query_model(query), query_risks(query), query_value(query, "i")}; }),
-                check_chain_design,
-                [](const ChainDesignRequest& request) { return chain_design_document(request, design_chain(request)); });
+                checked([&] {
+                    return ChainDesignInput{query_model(query), query_risks(query), query_value(query, "i")};
+                }),
+                check_chain_design, [](const ChainDesignRequest& request) {
+                    return chain_design_document(request, design_chain(request));
+                });
         }};
 }
 
@@ -91,24 +95,27 @@ ApiEndpoint skiplot_endpoint() {
                        {{"plan", true}, {"f"}, {"i"}, {"lot"}, {"poisson"}, {"lot-size"}, {"yield"}, {"at"}},
                        false,
                        [](const Query& query) {
-                           return answer_with(checked([&] {
-                                                  return SkipLotInput{values_of(query, "plan"),     query_value(query, "f"),
-                                                                      query_value(query, "i"),      query_model(query),
-                                                                      query_value(query, "lot-size"),
-                                                                      query_value(query, "yield"),  query_value(query, "at")};
-                                              }),
-                                              check_skiplot, [](const SkipLotRequest& request) {
-                                                  return skiplot_document(request, compute_skiplot(request));
-                                              });
+                           return answer_with(
+                               checked([&] {
+                                   return SkipLotInput{
+                                       values_of(query, "plan"),       query_value(query, "f"),
+                                       query_value(query, "i"),        query_model(query),
+                                       query_value(query, "lot-size"), query_value(query, "yield"),
+                                       query_value(query, "at")};
+                               }),
+                               check_skiplot, [](const SkipLotRequest& request) {
+                                   return skiplot_document(request, compute_skiplot(request));
+                               });
                        }};
 }
 
 ApiEndpoint csp_endpoint() {
     return ApiEndpoint{"csp", {{"type"}, {"i"}, {"f"}, {"k"}, {"at"}}, false, [](const Query& query) {
                            return answer_with(checked([&] {
-                                                  return CspInput{query_value(query, "type"), query_value(query, "i"),
-                                                                  query_value(query, "f"), query_value(query, "k"),
-                                                                  query_value(query, "at")};
+                                                  return CspInput{
+                                                      query_value(query, "type"), query_value(query, "i"),
+                                                      query_value(query, "f"), query_value(query, "k"),
+                                                      query_value(query, "at")};
                                               }),
                                               check_csp, [](const CspRequest& request) {
                                                   return csp_document(request, compute_csp(request));
@@ -120,8 +127,9 @@ ApiEndpoint csp_endpoint() {
 ApiEndpoint csp_design_endpoint() {
     return ApiEndpoint{"csp-design", {{"type"}, {"f"}, {"k"}, {"aoql"}}, false, [](const Query& query) {
                            return answer_with(checked([&] {
-                                                  return CspDesignInput{query_value(query, "type"), query_value(query, "f"),
-                                                                        query_value(query, "k"), query_value(query, "aoql")};
+                                                  return CspDesignInput{
+                                                      query_value(query, "type"), query_value(query, "f"),
+                                                      query_value(query, "k"), query_value(query, "aoql")};
                                               }),
                                               check_csp_design, [](const CspDesignRequest& request) {
                                                   return csp_design_document(request, design_csp(request));
@@ -132,8 +140,9 @@ ApiEndpoint csp_design_endpoint() {
 }  // namespace
 
 void add_special_plan_endpoints(std::vector<ApiEndpoint>& endpoints) {
-    for (ApiEndpoint endpoint : {sequential_design_endpoint(), sequential_curve_endpoint(), chain_endpoint(),
-                                 chain_design_endpoint(), skiplot_endpoint(), csp_endpoint(), csp_design_endpoint()})
+    for (ApiEndpoint endpoint :
+         {sequential_design_endpoint(), sequential_curve_endpoint(), chain_endpoint(),
+          chain_design_endpoint(), skiplot_endpoint(), csp_endpoint(), csp_design_endpoint()})
         endpoints.push_back(std::move(endpoint));
 }
 

@@ -48,29 +48,36 @@ TEST(SpecialCommands, BadUsageIsOneLineAndStatusTwo) {
         {{"csp", "--i", "3", "--f", "-0.5"}, "--f -0.5: "},
         {{"csp", "--i", "3", "--f", "1.01"}, "--f 1.01: the sampling fraction must lie in (0, 1]"},
         {{"csp", "--i", "0", "--f", "1/2"}, "--i 0: the clearance number must be at least 1"},
-        {{"csp", "--type", "3", "--i", "3", "--f", "1/2"}, "--type 3: the type must be 1 (CSP-1) or 2 (CSP-2)"},
+        {{"csp", "--type", "3", "--i", "3", "--f", "1/2"},
+         "--type 3: the type must be 1 (CSP-1) or 2 (CSP-2)"},
         {{"csp", "--i", "3", "--f", "1/2", "--k", "2"}, "--k 2: --k goes with --type 2"},
-        {{"csp", "--type", "2", "--i", "3", "--f", "1/2", "--k", "0"}, "--k 0: the window k must be at least 1"},
+        {{"csp", "--type", "2", "--i", "3", "--f", "1/2", "--k", "0"},
+         "--k 0: the window k must be at least 1"},
         {{"csp", "design", "--f", "1/2"}, "--aoql: the AOQL --aoql A (percent) is required"},
         {{"csp", "design", "--aoql", "2", "--f", "0"}, "--f 0: the sampling fraction must lie in (0, 1]"},
         {{"csp", "--i", "3", "design", "--aoql", "2"}, "--i before `design`"},
         {{"chain", "--n", "20", "--i", "0"}, "--i 0: the number of preceding samples must be at least 1"},
         {{"chain", "--n", "0", "--i", "3"}, "--n 0: the sample size must be at least 1"},
         {{"chain", "--i", "3"}, "--n: the sample size --n N is required"},
-        {{"chain", "--n", "20", "--i", "3", "--lot", "10"}, "--lot 10: the sample of 20 units is larger than the lot"},
+        {{"chain", "--n", "20", "--i", "3", "--lot", "10"},
+         "--lot 10: the sample of 20 units is larger than the lot"},
         {{"chain", "--n", "20", "--i", "3", "--lot-size", "10"}, "--lot-size 10: the sample of 20 units"},
-        {{"chain", "design", "--aql", "5", "--uql", "1"}, "--aql 5: the producer's point must be below --uql 1"},
+        {{"chain", "design", "--aql", "5", "--uql", "1"},
+         "--aql 5: the producer's point must be below --uql 1"},
         {{"chain", "design", "--aql", "1", "--uql", "5", "--i", "0"}, "--i 0: "},
-        {{"sequential", "design", "--aql", "6", "--uql", "1"}, "--aql 6: the producer's point must be below --uql 1"},
+        {{"sequential", "design", "--aql", "6", "--uql", "1"},
+         "--aql 6: the producer's point must be below --uql 1"},
         {{"sequential", "design", "--aql", "1", "--uql", "1"}, "--aql 1: the producer's point must be below"},
         {{"sequential", "curve", "--aql", "1", "--uql", "6", "--beta", "0.1", "--truncation", "1"},
          "--truncation 1: the truncation is below the first possible decision (n = 2)"},
         {{"sequential", "design", "--aql", "1", "--uql", "6", "--truncation", "0"}, "--truncation 0: "},
         {{"sequential", "curve", "--aql", "1", "--uql", "1.05"}, "--uql 1.05: the walk over (n, count)"},
-        {{"sequential", "design", "--aql", "1", "--uql", "6", "--path", "0120"}, "--path 0120: a path is a row of 0"},
+        {{"sequential", "design", "--aql", "1", "--uql", "6", "--path", "0120"},
+         "--path 0120: a path is a row of 0"},
         {{"sequential", "design", "--aql", "1", "--uql", "6", "--path", "01", "--path-at", "3"},
          "--path-at 3: --path and --path-at exclude each other"},
-        {{"sequential", "design", "--aql", "1", "--uql", "6", "--seed", "4"}, "--seed 4: --seed goes with --path-at"},
+        {{"sequential", "design", "--aql", "1", "--uql", "6", "--seed", "4"},
+         "--seed 4: --seed goes with --path-at"},
         {{"sequential", "--aql", "1", "--uql", "6"}, "subcommand is required"},
         {{"curve", "20/1", "--curtailed", "half"}, "--curtailed half: curtailed inspection is semi or full"},
         {{"curve", "20/1", "--curtailed", ""}, "--curtailed: the value is empty"},
@@ -108,7 +115,7 @@ TEST(SequentialCommand, DesignDocumentHasTheLinesTheTableAndBothFigures) {
     EXPECT_EQ(table[14]["reject"], 2);  // n = 15
     EXPECT_EQ(table[15]["reject"], 3);  // n = 16
     EXPECT_TRUE(table[42]["accept"].is_null());
-    EXPECT_EQ(table[43]["accept"], 0);  // n = 44
+    EXPECT_EQ(table[43]["accept"], 0);   // n = 44
     EXPECT_EQ(table[185]["accept"], 4);  // n = 186
     // At n0 the midpoint 0.028111 * 214 + (1.5678 - 1.221149) / 2 = 6.189 decides.
     EXPECT_EQ(table[213]["accept"], 6);
@@ -121,7 +128,8 @@ TEST(SequentialCommand, DesignDocumentHasTheLinesTheTableAndBothFigures) {
     // The exact truncated plan differs from Wald's, as the overshoot makes it.
     EXPECT_GT(j["pa_at_aql"].get<double>(), 0.95);
     EXPECT_GT(j["asn_at_aql"].get<double>(), j["wald"]["asn_at_aql"].get<double>());
-    for (const char* field : {"model", "aql", "uql", "alpha", "beta", "levels", "first_acceptance", "first_rejection"})
+    for (const char* field :
+         {"model", "aql", "uql", "alpha", "beta", "levels", "first_acceptance", "first_rejection"})
         EXPECT_TRUE(j.contains(field)) << field;
     EXPECT_EQ(j["first_acceptance"], 44);
     EXPECT_EQ(j["first_rejection"], 2);
@@ -130,8 +138,8 @@ TEST(SequentialCommand, DesignDocumentHasTheLinesTheTableAndBothFigures) {
 TEST(SequentialCommand, PathsMoreThanMAndTheTruncationGiven) {
     // One nonconforming item, fourteen conforming, then two more: r = 2 up
     // to n = 15 and 3 from n = 16, so the third at item 17 rejects.
-    nlohmann::json j = json_of({"sequential", "design", "--aql", "1", "--uql", "6", "--beta", "0.10", "--path",
-                                "10000000000000011", "--truncation", "100", "--more-than", "0"});
+    nlohmann::json j = json_of({"sequential", "design", "--aql", "1", "--uql", "6", "--beta", "0.10",
+                                "--path", "10000000000000011", "--truncation", "100", "--more-than", "0"});
     EXPECT_EQ(j["truncation"], 100);
     EXPECT_EQ(j["path"]["decision"], "reject");
     EXPECT_EQ(j["path"]["n"], 17);
@@ -143,7 +151,8 @@ TEST(SequentialCommand, PathsMoreThanMAndTheTruncationGiven) {
     const std::string items = j["path"]["items"];
     EXPECT_EQ(items.size(), j["path"]["n"].get<std::size_t>());
     // The same seed, the same path.
-    EXPECT_EQ(json_of({"sequential", "design", "--aql", "1", "--uql", "6", "--path-at", "2", "--seed", "7"})["path"],
+    EXPECT_EQ(json_of({"sequential", "design", "--aql", "1", "--uql", "6", "--path-at", "2", "--seed",
+                       "7"})["path"],
               j["path"]);
     const Outcome csv = run({"sequential", "design", "--aql", "1", "--uql", "6", "--beta", "0.1", "--csv"});
     ASSERT_EQ(csv.status, 0);
@@ -152,8 +161,8 @@ TEST(SequentialCommand, PathsMoreThanMAndTheTruncationGiven) {
 }
 
 TEST(SequentialCommand, CurvePointsHaveBothFiguresAndTheTextSaysWhichIsWhich) {
-    const nlohmann::json j = json_of({"sequential", "curve", "--aql", "1", "--uql", "6", "--beta", "0.10", "--at",
-                                      "0,1,6,100", "--more-than", "100"});
+    const nlohmann::json j = json_of({"sequential", "curve", "--aql", "1", "--uql", "6", "--beta", "0.10",
+                                      "--at", "0,1,6,100", "--more-than", "100"});
     const nlohmann::json& points = j["points"];
     ASSERT_EQ(points.size(), 4u);
     for (const char* field : {"percent", "pa", "asn", "wald_pa", "wald_asn", "more_than"})
@@ -186,7 +195,8 @@ TEST(ChainCommand, PublishedChainPlanThroughTheCommandLine) {
                    {0, 0.01892, 0.01333, 0.00732, 0.00359, 0.00165},
                    {20, 621.5, 866.7, 951.2, 982.0, 993.4}}};
     for (const auto& t : tables) {
-        std::vector<std::string> args{"chain", "--n", "20", "--i", "3", "--lot-size", "1000", "--at", "0,5,10,15,20,25"};
+        std::vector<std::string> args{"chain",          "--n", "20", "--i", "3", "--lot-size", "1000", "--at",
+                                      "0,5,10,15,20,25"};
         if (t.model) args.push_back(t.model);
         const nlohmann::json j = json_of(args);
         EXPECT_EQ(j["n"], 20);
@@ -230,12 +240,13 @@ TEST(SkipLotCommand, FiguresOfTheTableComputedApart) {
         const nlohmann::json& point = j["points"][k];
         EXPECT_NEAR(point["pa"].get<double>(), pa[k], 5e-5);
         EXPECT_NEAR(point["fraction_inspected"].get<double>(), inspected[k], 5e-5);
-        EXPECT_NEAR(point["reference_pa"].get<double>(), boost::math::cdf(boost::math::binomial(20, p[k]), 1.0),
-                    1e-15);
+        EXPECT_NEAR(point["reference_pa"].get<double>(),
+                    boost::math::cdf(boost::math::binomial(20, p[k]), 1.0), 1e-15);
         EXPECT_NEAR(point["asn"].get<double>(), 20 * point["fraction_inspected"].get<double>(), 1e-12);
         EXPECT_FALSE(point.contains("aoq"));
     }
-    const nlohmann::json rect = json_of({"skiplot", "50/1/4+50/4/5", "--f", "0.25", "--i", "4", "--lot-size", "2000"});
+    const nlohmann::json rect =
+        json_of({"skiplot", "50/1/4+50/4/5", "--f", "0.25", "--i", "4", "--lot-size", "2000"});
     EXPECT_EQ(rect["lot_size"], 2000);
     EXPECT_TRUE(rect["points"][3].contains("aoq"));
     EXPECT_TRUE(rect["points"][3].contains("ati"));
