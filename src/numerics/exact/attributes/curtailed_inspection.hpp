@@ -31,8 +31,8 @@
 // Poisson(j u), summed until its terms no longer count.
 //
 // Accuracy (tests/numerics/exact/attributes/curtailed_inspection_test.cpp):
-// against an enumeration of every sequence of units (single and double
-// plans, binomial and lot) within 1e-12, against a simulation of unit-by-
+// against an enumeration of every sequence of units (single, double and
+// triple plans, binomial and in a lot) within 1e-12 times the sample, against a simulation of unit-by-
 // unit inspection within four standard errors (Poisson), and the mistat
 // package's and R's Dodge package's published curtailed ASNs.
 //

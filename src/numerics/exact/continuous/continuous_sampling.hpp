@@ -37,8 +37,8 @@
 // AOQL <= A is found by galloping and bisection on i.
 //
 // Accuracy (tests/numerics/exact/continuous/continuous_sampling_test.cpp):
-// AFI and AOQ against the definitions in long double within 1e-13
-// relative; against a simulation of the flow unit by unit within four
+// AFI within 1e-13 and AOQ, the fraction passed, u and v within 1e-12
+// relative of the definitions in long double; against a simulation of the flow unit by unit within four
 // standard errors; the AOQL never below the maximum of a dense grid and
 // within 1e-12 of it; the designs against an independent computation of
 // the whole MIL-STD-1235 grid of f and AOQL, and the published CSP-1 table

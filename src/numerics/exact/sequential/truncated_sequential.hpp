@@ -29,8 +29,9 @@
 //
 // Accuracy (tests/numerics/exact/sequential/truncated_sequential_test.cpp):
 // against an enumeration of every item sequence in long double for n0 up
-// to 20 within 1e-12 (measured 3e-16); against a simulation of 400,000
-// lots at n0 of some hundreds within four standard errors.
+// to 20, Pa within 1.1e-15 and the ASN within 4.5e-15 relative measured
+// (the test holds 1e-12); against a simulation of 400,000 lots at n0 of
+// some hundreds within four standard errors.
 //
 // Outside the domain (a plan outside is_sequential_design, truncation < 1,
 // p outside [0, 1]) the values are NaN.

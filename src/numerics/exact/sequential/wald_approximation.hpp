@@ -23,8 +23,10 @@
 // ln(1 - p) (above s), by TOMS 748.
 //
 // Accuracy (tests/numerics/exact/sequential/wald_approximation_test.cpp):
-// against the closed forms at p1, p2, s, 0 and 1 within 1e-13 relative;
-// against the mistat package's published grid (OC, ASN to its 9 digits).
+// against the closed forms at p1, p2, s, 0 and 1 in long double within
+// 7e-14 relative measured (the test holds 1e-12); against the textbook form
+// in long double away from h = 0 within 1e-10; the mistat package's
+// published grid to its 9 digits.
 //
 // Outside the domain (a plan outside is_sequential_design, p outside
 // [0, 1]) the values are NaN.
