@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "plan/commands/curtailment.hpp"
 #include "plan/output/model_text.hpp"
 #include "plan/output/percent_text.hpp"
 #include "plan/pictures/palette.hpp"
@@ -17,7 +18,9 @@ namespace {
 double value_at(const exact::SamplingPlan& plan, const CurveRequest& request, double percent,
                 QuantityPicture picture) {
     const Evaluation e = evaluate(plan, request.model, percent);
-    if (picture == QuantityPicture::asn) return e.point.asn;
+    if (picture == QuantityPicture::asn)
+        return request.curtailed ? curtailed_asn_at(plan, request.model, percent, *request.curtailed)
+                                 : e.point.asn;
     const RectifyingValues v = rectifying_values(plan, *request.rectifying_lot, e);
     return picture == QuantityPicture::aoq ? v.aoq_percent : v.ati;
 }
@@ -26,6 +29,8 @@ std::string heading(const CurveRequest& request, QuantityPicture picture) {
     std::string text = picture == QuantityPicture::aoq   ? "Average outgoing quality"
                        : picture == QuantityPicture::ati ? "Average total inspection"
                                                          : "Average sample number";
+    if (picture == QuantityPicture::asn && request.curtailed)
+        text += std::string(", ") + curtailment_words(*request.curtailed);
     if (request.rectifying_lot) text += ", lots of N = " + std::to_string(*request.rectifying_lot);
     return text;
 }

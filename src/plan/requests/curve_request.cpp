@@ -36,6 +36,16 @@ Checked<CurveRequest> check_curve(const CurveInput& input) {
                 }
             }
         }
+        if (input.curtailed) {
+            if (*input.curtailed == "semi")
+                request.curtailed = exact::Curtailment::semi;
+            else if (*input.curtailed == "full")
+                request.curtailed = exact::Curtailment::full;
+            else
+                refuse(
+                    "curtailed", *input.curtailed,
+                    input.curtailed->empty() ? "the value is empty" : "curtailed inspection is semi or full");
+        }
         return request;
     });
 }

@@ -18,6 +18,7 @@
 #include "plan/serve/api_inputs.hpp"
 #include "plan/serve/api_pictures.hpp"
 #include "plan/serve/api_schemes.hpp"
+#include "plan/serve/api_special.hpp"
 
 namespace varnoke::plan {
 
@@ -97,9 +98,11 @@ ApiEndpoint standard_endpoint() {
 }  // namespace
 
 std::vector<ApiEndpoint> api_endpoints() {
-    return {
+    std::vector<ApiEndpoint> endpoints{
         curve_endpoint(),       assess_endpoint(),   design_endpoint(),   with_scheme_oc(standard_endpoint()),
         conventions_endpoint(), pictures_endpoint(), curve_csv_endpoint()};
+    add_special_plan_endpoints(endpoints);
+    return endpoints;
 }
 
 }  // namespace varnoke::plan

@@ -31,8 +31,9 @@ RiskInput risk_input(const Query& query) {
 }
 
 CurveInput curve_input(const Query& query) {
-    return CurveInput{values_of(query, "plan"), model_input(query), optional_value(query, "yield"),
-                      optional_value(query, "at"), optional_value(query, "lot-size")};
+    return CurveInput{values_of(query, "plan"),          model_input(query),
+                      optional_value(query, "yield"),    optional_value(query, "at"),
+                      optional_value(query, "lot-size"), optional_value(query, "curtailed")};
 }
 
 const std::vector<ApiParameter>& model_parameters() {
@@ -47,7 +48,7 @@ const std::vector<ApiParameter>& risk_parameters() {
 }
 
 std::vector<ApiParameter> curve_parameters() {
-    return joined({{{"plan", true}}, model_parameters(), {{"yield"}, {"at"}, {"lot-size"}}});
+    return joined({{{"plan", true}}, model_parameters(), {{"yield"}, {"at"}, {"lot-size"}, {"curtailed"}}});
 }
 
 std::vector<ApiParameter> joined(std::initializer_list<std::vector<ApiParameter>> lists) {

@@ -47,10 +47,10 @@ TEST(PageWords, EachRefusalNamesThePagesFieldInThePagesWords) {
     DesignInput least_low_ltpd = least_without_lot;
     least_low_ltpd.lot_size = "2000";
     least_low_ltpd.process_average = "6";
-    CurveInput poisson_lot{{"50/2"}, {"100", true}, {}, {}, {}};
-    CurveInput small_lot{{"50/2"}, {"40", false}, {}, {}, {}};
-    CurveInput bad_count{{"50/x"}, {}, {}, {}, {}};
-    CurveInput bad_yield{{"50/2"}, {}, std::string("0.5"), {}, {}};
+    CurveInput poisson_lot{{"50/2"}, {"100", true}, {}, {}, {}, {}};
+    CurveInput small_lot{{"50/2"}, {"40", false}, {}, {}, {}, {}};
+    CurveInput bad_count{{"50/x"}, {}, {}, {}, {}, {}};
+    CurveInput bad_yield{{"50/2"}, {}, std::string("0.5"), {}, {}, {}};
     DesignInput no_producer;
     no_producer.risks = risks(nullptr, "5");
     StandardInput standard_aql{std::string("2000"), {}, std::string("0.7"), {}, {}, {}, false, false};
