@@ -34,7 +34,7 @@ namespace varnoke::dialogue {
 
 class BatchLines {
 public:
-    static constexpr std::size_t DEFAULT_BLOCK_SIZE = 256;
+    static constexpr std::size_t DEFAULT_BLOCK_SIZE = 128;
 
     // The lines from where `stream` stands, when it is a regular file read
     // through a descriptor; nothing for anything else (a terminal, a pipe, a
@@ -44,15 +44,24 @@ public:
 
     std::size_t block_size() const { return block_size_; }
 
-    // Room for one block's bytes and the rest of its last line.
+    // Room for one block's bytes and the rest of its last line; made for
+    // blocks of the given size, it grows on its first cut of larger ones.
     class Buffer {
     public:
         explicit Buffer(std::size_t block_size = DEFAULT_BLOCK_SIZE)
-            : bytes_(new char[block_size + LONGEST_LINE]) {}
+            : bytes_(new char[block_size + LONGEST_LINE]), size_(block_size + LONGEST_LINE) {}
 
     private:
         friend class BatchLines;
+        char* room(std::size_t size) {
+            if (size > size_) {
+                bytes_.reset(new char[size]);
+                size_ = size;
+            }
+            return bytes_.get();
+        }
         std::unique_ptr<char[]> bytes_;
+        std::size_t size_;
     };
 
     // Where the cut of a block stopped.
@@ -70,11 +79,11 @@ public:
         const std::uint64_t block_end = (block + 1) * block_size_;
         if (first >= block_end) return {first, false};
         bool failed = false;
-        const char* bytes = buffer.bytes_.get();
-        // Room for the bytes up to the block's end and the rest of a line
-        // that starts before it (never more than the buffer holds).
+        // The bytes up to the block's end and the rest of a line that starts
+        // before it.
         const std::size_t wanted = std::min<std::uint64_t>(block_end - first, block_size_) + LONGEST_LINE;
-        const std::size_t got = read(first, buffer.bytes_.get(), wanted, failed);
+        char* const bytes = buffer.room(block_size_ + LONGEST_LINE);
+        const std::size_t got = read(first, bytes, wanted, failed);
         std::size_t at = 0;
         while (first + at < block_end) {
             const std::size_t available = got - at;

@@ -156,9 +156,10 @@ private:
     using Counter = std::atomic<std::uint32_t>;
 
     struct alignas(64) Slot {
-        Counter done{0};                          // the number + 1 of the last job done here
-        Counter written{0};                       // ... that every stream wrote: the slot is free
-        std::atomic<std::uint64_t> winner{0};     // ... whose result was taken
+        Counter done{0};                       // the number + 1 of the last job done here
+        Counter written{0};                    // ... that every stream wrote: the slot is free
+        Counter wake{0};                       // one step on every write of `written` and on a new last job
+        std::atomic<std::uint64_t> winner{0};  // ... whose result was taken
         std::atomic<std::uint64_t> repeating{0};  // ... that a second thread computes
         std::atomic<int> writes_left{0};
         // Set by the computation whose result was taken, before `done`.
@@ -182,25 +183,30 @@ private:
     }
     bool is_free_for(Slot& slot, std::uint64_t job) const {
         return job < slots_.size() ||
-               ring_detail::reached(slot.written.load(std::memory_order_acquire), job - slots_.size() + 1);
+               ring_detail::reached(slot.written.load(std::memory_order_seq_cst), job - slots_.size() + 1);
     }
-    std::uint64_t last_job() const { return last_job_.load(std::memory_order_acquire); }
+    std::uint64_t last_job() const { return last_job_.load(std::memory_order_seq_cst); }
+    // A thread waits for a slot on its `wake`, after a look at what it waits
+    // for; whoever changes that steps `wake` afterwards, so that either the
+    // look sees the change or the wait ends at once.
+    static void wake(Slot& slot) {
+        slot.wake.fetch_add(1, std::memory_order_seq_cst);
+        slot.wake.notify_all();
+    }
     void lower_last_job(std::uint64_t job) {
-        std::uint64_t last = last_job_.load(std::memory_order_acquire);
-        while (job < last && !last_job_.compare_exchange_weak(last, job, std::memory_order_acq_rel)) {
+        std::uint64_t last = last_job_.load(std::memory_order_seq_cst);
+        while (job < last && !last_job_.compare_exchange_weak(last, job, std::memory_order_seq_cst)) {
         }
-    }
-    // Every counter that a waiting thread may need is followed by one step
-    // of `progress_`, which is what waiting threads wait on.
-    void note_progress() {
-        progress_.fetch_add(1, std::memory_order_acq_rel);
-        progress_.notify_all();
+        // Threads that wait for the slot of a job past the new last one.
+        if (job < last)
+            for (Slot& slot : slots_)
+                wake(slot);
     }
     // The oldest job that some stream has not written.
     std::uint64_t oldest_unwritten() const {
         std::uint64_t oldest = NO_JOB;
         for (const Stream& stream : streams_)
-            oldest = std::min(oldest, stream.next.load(std::memory_order_acquire));
+            oldest = std::min(oldest, stream.next.load(std::memory_order_seq_cst));
         return oldest;
     }
     bool finished() const {
@@ -217,10 +223,14 @@ private:
         }
         // Past the last job: help until every stream has written it.
         while (!finished()) {
-            const std::uint32_t seen = progress_.load(std::memory_order_acquire);
+            const std::uint64_t oldest = oldest_unwritten();
+            if (oldest == NO_JOB || oldest > last_job()) continue;  // finished since the look
+            Slot& slot = slot_of(oldest);
+            const std::uint32_t seen = slot.wake.load(std::memory_order_seq_cst);
+            if (oldest_unwritten() != oldest) continue;
             write_ready();
-            if (finished()) break;
-            if (!repeat_oldest(thread)) progress_.wait(seen, std::memory_order_acquire);
+            if (oldest_unwritten() != oldest) continue;
+            if (!repeat_oldest(thread)) slot.wake.wait(seen, std::memory_order_seq_cst);
         }
     }
 
@@ -229,13 +239,13 @@ private:
     bool wait_for_slot(std::uint64_t job, unsigned thread) {
         Slot& slot = slot_of(job);
         for (;;) {
-            const std::uint32_t seen = progress_.load(std::memory_order_acquire);
+            const std::uint32_t seen = slot.wake.load(std::memory_order_seq_cst);
             if (is_free_for(slot, job)) return job <= last_job();
             if (job > last_job()) return false;
             write_ready();
             if (is_free_for(slot, job)) continue;
             if (repeat_oldest(thread)) continue;
-            progress_.wait(seen, std::memory_order_acquire);
+            slot.wake.wait(seen, std::memory_order_seq_cst);
         }
     }
 
@@ -334,7 +344,6 @@ private:
         // either that look sees this job done, or this thread finds the
         // stream free and writes it.
         slot.done.store(ring_detail::tag_of(job), std::memory_order_seq_cst);
-        note_progress();
         write_ready();
     }
 
@@ -349,7 +358,6 @@ private:
         Stream& stream = streams_[index];
         while (!stream.taken.exchange(true, std::memory_order_seq_cst)) {
             std::uint64_t job = stream.next.load(std::memory_order_relaxed);
-            bool wrote = false;
             while (job <= last_job()) {
                 Slot& slot = slot_of(job);
                 if (!is_done(slot, job)) break;
@@ -360,14 +368,16 @@ private:
                     work_.write(index, *slot.result);
                 }
                 if (index == 0) anchor_[job % anchor_.size()].write(ring_detail::tag_of(job), slot.after);
-                if (slot.writes_left.fetch_sub(1, std::memory_order_acq_rel) == 1)
-                    slot.written.store(ring_detail::tag_of(job), std::memory_order_release);
+                // The stream's next job before `written`, which wakes those
+                // who wait for the oldest job to be written.
+                stream.next.store(job + 1, std::memory_order_seq_cst);
+                if (slot.writes_left.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+                    slot.written.store(ring_detail::tag_of(job), std::memory_order_seq_cst);
+                    wake(slot);
+                }
                 ++job;
-                wrote = true;
             }
-            stream.next.store(job, std::memory_order_release);
             stream.taken.store(false, std::memory_order_seq_cst);
-            if (wrote) note_progress();
             // A job done after the look above, whose thread found the stream
             // taken, is written here.
             if (job > last_job() || !is_done(slot_of(job), job)) return;
@@ -385,7 +395,6 @@ private:
     std::vector<Stream> streams_;
     alignas(64) std::atomic<std::uint64_t> next_job_{0};
     alignas(64) std::atomic<std::uint64_t> last_job_{NO_JOB};
-    alignas(64) std::atomic<std::uint32_t> progress_{0};
     alignas(64) std::atomic<std::uint64_t> repeated_{0};
     std::atomic<std::uint64_t> recomputed_{0};
     std::exception_ptr error_;  // written by the writer of stream 0 only

@@ -130,6 +130,15 @@ Sums::Carry run_ring(Sums& sums, unsigned threads) {
 const unsigned THREAD_COUNTS[] = {1, 2, 3, 8};
 
 TEST(OrderedRing, WritesEveryJobInOrderWithTheCarryOfTheOneBefore) {
+    // Many runs: the end of a run meets the threads at ever other points.
+    for (int run = 0; run < 40; ++run) {
+        for (const unsigned threads : THREAD_COUNTS) {
+            Sums sums;
+            run_ring(sums, threads);
+            ASSERT_EQ(sums.streams[0], expected_texts(300)) << threads << " threads, run " << run;
+            ASSERT_EQ(sums.streams[1], sums.streams[0]);
+        }
+    }
     for (const unsigned threads : THREAD_COUNTS) {
         Sums sums;
         const Sums::Carry after = run_ring(sums, threads);
