@@ -130,15 +130,6 @@ Sums::Carry run_ring(Sums& sums, unsigned threads) {
 const unsigned THREAD_COUNTS[] = {1, 2, 3, 8};
 
 TEST(OrderedRing, WritesEveryJobInOrderWithTheCarryOfTheOneBefore) {
-    // Many runs: the end of a run meets the threads at ever other points.
-    for (int run = 0; run < 40; ++run) {
-        for (const unsigned threads : THREAD_COUNTS) {
-            Sums sums;
-            run_ring(sums, threads);
-            ASSERT_EQ(sums.streams[0], expected_texts(300)) << threads << " threads, run " << run;
-            ASSERT_EQ(sums.streams[1], sums.streams[0]);
-        }
-    }
     for (const unsigned threads : THREAD_COUNTS) {
         Sums sums;
         const Sums::Carry after = run_ring(sums, threads);
@@ -160,6 +151,20 @@ TEST(OrderedRing, StopsAtTheJobThatSaysItIsTheLast) {
             EXPECT_EQ(sums.streams[1], sums.streams[0]);
             EXPECT_EQ(after.job, last);
         }
+    }
+}
+
+// Short runs, one after the other on the same threads: the end of a run
+// meets the threads at ever other points, and none may miss it.
+TEST(OrderedRing, EndsEveryShortRun) {
+    WorkerThreads pool(8);
+    for (int run = 0; run < 3000; ++run) {
+        Sums sums;
+        sums.last = static_cast<std::uint64_t>(run % 5);
+        sums.slots = 2 * pool.count();
+        OrderedRing<Sums> ring(sums, pool.count(), 2);
+        ring.run(pool);
+        ASSERT_EQ(sums.streams[0], expected_texts(sums.last + 1)) << "run " << run;
     }
 }
 
