@@ -156,11 +156,11 @@ private:
     using Counter = std::atomic<std::uint32_t>;
 
     struct alignas(64) Slot {
-        Counter done{0};                       // the number + 1 of the last job done here
-        Counter written{0};                    // ... that every stream wrote: the slot is free
-        Counter wake{0};                       // one step on every write of `written` and on a new last job
-        std::atomic<std::uint64_t> winner{0};  // ... whose result was taken
+        Counter done{0};                          // the number + 1 of the last job done here
+        Counter written{0};                       // ... that every stream wrote: the slot is free
+        std::atomic<std::uint64_t> winner{0};     // ... whose result was taken
         std::atomic<std::uint64_t> repeating{0};  // ... that a second thread computes
+        Counter wake{0};  // one step on every write of `written` and on a new last job
         std::atomic<int> writes_left{0};
         // Set by the computation whose result was taken, before `done`.
         Result* result = nullptr;

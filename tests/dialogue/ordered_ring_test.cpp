@@ -117,14 +117,23 @@ std::vector<std::string> expected_texts(std::uint64_t jobs) {
     return texts;
 }
 
-// Runs the case on `threads` threads with two jobs a thread in flight;
-// returns the carry after the last job.
-Sums::Carry run_ring(Sums& sums, unsigned threads) {
+struct RingRun {
+    Sums::Carry after;             // the carry after the last job
+    std::uint64_t repeated = 0;    // jobs computed a second time
+    std::uint64_t recomputed = 0;  // carries computed again
+};
+
+// Runs the case on `threads` threads with two jobs a thread in flight.
+RingRun run_ring(Sums& sums, unsigned threads) {
     WorkerThreads pool(threads);
     EXPECT_EQ(pool.count(), threads);
     OrderedRing<Sums> ring(sums, pool.count(), 2);
     sums.slots = 2 * pool.count();
-    return ring.run(pool);
+    RingRun run;
+    run.after = ring.run(pool);
+    run.repeated = ring.repeated_jobs();
+    run.recomputed = ring.carries_computed_again();
+    return run;
 }
 
 const unsigned THREAD_COUNTS[] = {1, 2, 3, 8};
@@ -132,7 +141,7 @@ const unsigned THREAD_COUNTS[] = {1, 2, 3, 8};
 TEST(OrderedRing, WritesEveryJobInOrderWithTheCarryOfTheOneBefore) {
     for (const unsigned threads : THREAD_COUNTS) {
         Sums sums;
-        const Sums::Carry after = run_ring(sums, threads);
+        const Sums::Carry after = run_ring(sums, threads).after;
         EXPECT_EQ(sums.streams[0], expected_texts(300)) << threads << " threads";
         EXPECT_EQ(sums.streams[1], sums.streams[0]) << threads << " threads";
         EXPECT_EQ(after.job, 299U);
@@ -146,7 +155,7 @@ TEST(OrderedRing, StopsAtTheJobThatSaysItIsTheLast) {
         for (const std::uint64_t last : {std::uint64_t{0}, std::uint64_t{1}, std::uint64_t{57}}) {
             Sums sums;
             sums.last = last;  // every job after it exists, and none may be written
-            const Sums::Carry after = run_ring(sums, threads);
+            const Sums::Carry after = run_ring(sums, threads).after;
             EXPECT_EQ(sums.streams[0], expected_texts(last + 1)) << threads << " threads, last " << last;
             EXPECT_EQ(sums.streams[1], sums.streams[0]);
             EXPECT_EQ(after.job, last);
@@ -192,8 +201,12 @@ TEST(OrderedRing, DoesNotWaitForAThreadThatIsHeldUp) {
         for (const bool in_prepare : {false, true}) {
             Sums sums;
             (in_prepare ? sums.held_in_prepare : sums.held_in_complete) = 10;
-            run_ring(sums, threads);
+            const RingRun run = run_ring(sums, threads);
             EXPECT_FALSE(sums.gave_up) << threads << " threads: the run waited for the held-up thread";
+            EXPECT_GE(run.repeated, 1U) << "the held-up job was not computed again";
+            if (in_prepare) {
+                EXPECT_GE(run.recomputed, 1U) << "the carry it held was not computed again";
+            }
             EXPECT_TRUE(in_prepare ? sums.held_prepare.load() : sums.held_complete.load());
             EXPECT_EQ(sums.streams[0], expected_texts(300)) << threads << " threads";
             EXPECT_EQ(sums.streams[1], sums.streams[0]);
