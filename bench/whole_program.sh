@@ -22,8 +22,14 @@
 # program, and the ratio of the two.
 # Then, in one block: the ratio at 10^5 and 10^6 plans with one thread, the
 # speed-up of all threads over one at every size (and that of the numerics
-# alone, the bound that the machine sets), the spread of the peak memory over
-# the sizes for each thread count, and the machine's load before and after.
+# alone, the bound that the machine sets, with the share of it that the
+# program reached), the spread of the peak memory over the sizes for each
+# thread count, and the machine's load before and after.
+#
+# BENCH_LOAD=N starts N busy processes of its own (shell loops that never
+# sleep, free to run on any allowed processor) for the whole measurement and
+# ends them at the end: a competing load on a machine that is otherwise
+# quiet, which the program and the numerics alone meet alike.
 set -euo pipefail
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -44,7 +50,16 @@ allowed=$(taskset -pc $$ | sed 's/.*: //')
 single_cpu="${BENCH_CPU:-$(taskset -pc $$ | sed 's/.*: //' | tr ',' '\n' | tail -1 | sed 's/.*-//')}"
 
 work="$(mktemp -d /tmp/varnoke-whole.XXXXXX)"
-trap 'rm -rf "$work"' EXIT
+load_pids=()
+end_load() {
+  local pid
+  for pid in "${load_pids[@]}"; do kill "$pid" 2> /dev/null || true; done
+  for pid in "${load_pids[@]}"; do wait "$pid" 2> /dev/null || true; done
+  load_pids=()
+}
+trap 'end_load; rm -rf "$work"' EXIT
+load=${BENCH_LOAD:-0}
+[[ "$load" =~ ^[0-9]+$ ]] || { echo "BENCH_LOAD must be a number of processes" >&2; exit 2; }
 # Writes a batch input file of $1 plans named $2.inp whose report is $2.out.
 # Park-Miller minimal standard generator: every product stays below 2^53, so
 # any awk gives the same file. Plans: n from 1 to 5000 (half up to 200, three
@@ -112,6 +127,10 @@ median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2 ? v[(NR + 1) / 2] :
 smaller() { awk -v s="$1" -v b="$2" 'BEGIN { exit !(b == "" || s < b) }'; }
 
 load_before=$(cut -d' ' -f1-3 /proc/loadavg)
+for ((i = 0; i < load; i++)); do
+  (while :; do :; done) &
+  load_pids+=($!)
+done
 results="$work/results"
 : > "$results"
 printf '%10s %7s %10s %12s %8s %14s %12s %7s\n' plans threads wall_s us_per_plan rss_kb rss_range_kb numerics_s ratio
@@ -146,10 +165,11 @@ for size in "${sizes[@]}"; do
   rm -f "$work/$base.inp"
 done
 load_after=$(cut -d' ' -f1-3 /proc/loadavg)
+end_load
 
 echo
 echo "processors: $all_threads (affinity $allowed; one-thread runs on processor $single_cpu);" \
-  "load average before $load_before, after $load_after"
+  "busy processes started: $load; load average before $load_before, after $load_after"
 awk -v all="$all_threads" '
   { wall[$1, $2] = $3; rss[$1, $2] = $4; num[$1, $2] = $5; if (!($1 in seen)) { seen[$1] = 1; order[++n] = $1 } }
   END {
@@ -160,8 +180,10 @@ awk -v all="$all_threads" '
     }
     for (i = 1; i <= n; i++) {
       p = order[i]
-      printf "speed-up of %d threads over one, %d plans: %.2f (numerics alone: %.2f)%s\n", all, p,
-        wall[p, 1] / wall[p, all], num[p, 1] / num[p, all], p == 1000000 ? " (target at least 8)" : ""
+      whole = wall[p, 1] / wall[p, all]
+      alone = num[p, 1] / num[p, all]
+      printf "speed-up of %d threads over one, %d plans: %.2f (numerics alone: %.2f; share %.2f)%s\n", all, p,
+        whole, alone, whole / alone, (p >= 100000 ? " (target: share at least 0.8)" : "")
     }
     for (t = 1; t <= 2; t++) {
       threads = t == 1 ? 1 : all

@@ -24,14 +24,18 @@ bool is_space(char c) {
 // Reads one answer line with the conversion `convert`, as read_answer says.
 template <typename Target, typename Convert>
 bool read_and_convert(AnswerSource& answers, Target& target, Convert convert) {
-    // Nobody waits on a batch input file, so only the console is flushed.
-    if (answers.from_console()) answers.flush_console();
-    if (std::fgets(answers.line, ANSWER_LINE_MAX + 1, answers.stream()) == nullptr) return false;
+    if (!read_answer_line(answers)) return false;
     if (!is_empty_answer(answers.line)) convert(answers.line, target);
     return true;
 }
 
 }  // namespace
+
+bool read_answer_line(AnswerSource& answers) {
+    // Nobody waits on a batch input file, so only the console is flushed.
+    if (answers.from_console()) answers.flush_console();
+    return std::fgets(answers.line, ANSWER_LINE_MAX + 1, answers.stream()) != nullptr;
+}
 
 AnswerSource::~AnswerSource() {
     if (owns_stream_) std::fclose(stream_);

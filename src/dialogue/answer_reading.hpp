@@ -52,6 +52,8 @@ private:
 // Each returns false when the answer stream has ended and no line was read;
 // the target is then unchanged.
 
+// The line alone, into answers.line, for a caller that converts it itself.
+bool read_answer_line(AnswerSource& answers);
 // "%ld": an optionally signed decimal integer, saturated to 32 bits.
 bool read_answer(AnswerSource& answers, std::int32_t& target);
 // "%lf": a floating-point number; not-a-number counts as no number.

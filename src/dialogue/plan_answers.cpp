@@ -27,35 +27,30 @@ bool yield_fraction_into_range(double& yield_fraction) {
     return false;
 }
 
-namespace {
-
-template <typename Target, typename Convert>
-std::optional<Target> converted(const char* line, Convert convert) {
-    Target target{};
-    if (is_empty_answer(line) || !convert(line, target)) return std::nullopt;
-    return target;
+fixed_effort::PlanAtYield first_plan_defaults() {
+    return {{100, 0}, fixed_effort::DEFAULT_YIELD_FRACTION};
 }
 
-}  // namespace
-
-ConvertedAnswers convert_plan_answers(const char* const (&lines)[3], int answered) {
-    ConvertedAnswers answers;
-    if (answered > 0) answers.n = converted<std::int32_t>(lines[0], convert_integer);
-    if (answered > 1) answers.ac = converted<std::int32_t>(lines[1], convert_integer);
-    if (answered > 2) answers.yield_fraction = converted<double>(lines[2], convert_real);
-    return answers;
+bool take_answer(fixed_effort::PlanAtYield& plan, PlanQuestion question, const char* line) {
+    const bool answered = !is_empty_answer(line);
+    switch (question) {
+        case PlanQuestion::sample_size:
+            if (answered) convert_integer(line, plan.plan.n);
+            plan.plan.n = sample_size_in_range(plan.plan.n);
+            return false;
+        case PlanQuestion::accept_number:
+            if (answered) convert_integer(line, plan.plan.ac);
+            plan.plan.ac = accept_number_in_range(plan.plan.ac, plan.plan.n);
+            return false;
+        case PlanQuestion::yield_fraction:
+            if (answered) convert_real(line, plan.yield_fraction);
+            return yield_fraction_into_range(plan.yield_fraction);
+    }
+    return false;
 }
 
-bool take_plan_answers(fixed_effort::PlanAtYield& plan, const ConvertedAnswers& answers, int answered) {
-    if (answered < 1) return false;
-    if (answers.n) plan.plan.n = *answers.n;
-    plan.plan.n = sample_size_in_range(plan.plan.n);
-    if (answered < 2) return false;
-    if (answers.ac) plan.plan.ac = *answers.ac;
-    plan.plan.ac = accept_number_in_range(plan.plan.ac, plan.plan.n);
-    if (answered < 3) return false;
-    if (answers.yield_fraction) plan.yield_fraction = *answers.yield_fraction;
-    return yield_fraction_into_range(plan.yield_fraction);
+bool declines_more_plans(const char* line) {
+    return !is_empty_answer(line) && (line[0] == 'n' || line[0] == 'N');
 }
 
 }  // namespace varnoke::dialogue

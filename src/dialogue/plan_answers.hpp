@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 
 #include "numerics/fixed_effort/plan.hpp"
 
@@ -25,21 +24,23 @@ struct AnsweredPlan {
     bool yield_fraction_warning = false;
 };
 
-// A plan's answers as converted from their lines, for a run that reads the
-// lines ahead: each is absent when its line was empty or held no number.
-struct ConvertedAnswers {
-    std::optional<std::int32_t> n;
-    std::optional<std::int32_t> ac;
-    std::optional<double> yield_fraction;
-};
+// The dialogue's rules for the answers, which the step-by-step dialogue and
+// the batch run both follow.
 
-// Converts the answer lines (C strings) of the first `answered` of a plan's
-// three questions, as the dialogue converts each answer it reads.
-ConvertedAnswers convert_plan_answers(const char* const (&lines)[3], int answered);
+// The defaults of the first plan's questions.
+fixed_effort::PlanAtYield first_plan_defaults();
 
-// Takes the first `answered` of the answers into `plan`, which holds the
-// defaults (the plan before), bringing each into range as the dialogue does
-// after each answer; returns whether the yield fraction was below its range.
-bool take_plan_answers(fixed_effort::PlanAtYield& plan, const ConvertedAnswers& answers, int answered);
+// A plan's three questions, in the order they are asked.
+enum class PlanQuestion : std::uint8_t { sample_size = 0, accept_number = 1, yield_fraction = 2 };
+
+// Takes the answer line (a C string) to `question` into `plan`, which holds
+// the defaults (the plan before, and the answers to the questions before):
+// an empty line or one that holds no number leaves the default; the answer
+// is brought into range. True when the yield fraction was below its range.
+bool take_answer(fixed_effort::PlanAtYield& plan, PlanQuestion question, const char* line);
+
+// Whether the reply (a C string) to the additional-plans question declines
+// more plans: only n or N does; an empty answer goes on.
+bool declines_more_plans(const char* line);
 
 }  // namespace varnoke::dialogue

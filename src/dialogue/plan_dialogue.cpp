@@ -4,17 +4,21 @@
 #include <optional>
 
 #include "dialogue/batch_plans.hpp"
+#include "dialogue/plan_answers.hpp"
 #include "dialogue/plan_evaluation.hpp"
 #include "dialogue/plan_text.hpp"
-#include "dialogue/thread_count.hpp"
-#include "numerics/fixed_effort/yield_range.hpp"
+#include "dialogue/text_buffer.hpp"
 
 namespace varnoke::dialogue {
 
 namespace {
 
-constexpr std::int32_t DEFAULT_SAMPLE_SIZE = 100;
-constexpr std::int32_t DEFAULT_ACCEPT_NUMBER = 0;
+// Writes what the texts hold to the console and the report, and empties them.
+void emit(RunState& state, PlanTexts& texts) {
+    state.console.write(texts.console.text());
+    state.report.write(texts.report.text());
+    texts.clear();
+}
 
 // One plan after the other, each text shown before the answer that follows
 // it is read: the keyboard's way, and a batch run's on one thread. Nobody
@@ -30,71 +34,42 @@ bool run_plans_step_by_step(RunState& state, fixed_effort::PlanAtYield& current)
         emit(state, texts);
         return false;
     };
+    const char* const line = state.answers.line;
     for (;;) {
         write_sample_size_question(texts, current.plan.n);
         ask();
-        if (!read_answer(state.answers, current.plan.n)) return answers_ended();
-        current.plan.n = sample_size_in_range(current.plan.n);
+        if (!read_answer_line(state.answers)) return answers_ended();
+        take_answer(current, PlanQuestion::sample_size, line);
         write_sample_size_echo(texts, current.plan.n);
 
         write_accept_number_question(texts, current.plan.ac);
         ask();
-        if (!read_answer(state.answers, current.plan.ac)) return answers_ended();
-        current.plan.ac = accept_number_in_range(current.plan.ac, current.plan.n);
+        if (!read_answer_line(state.answers)) return answers_ended();
+        take_answer(current, PlanQuestion::accept_number, line);
         write_accept_number_echo(texts, current.plan);
 
         write_yield_fraction_question(texts, current.yield_fraction);
         ask();
-        if (!read_answer(state.answers, current.yield_fraction)) return answers_ended();
-        const bool warning = yield_fraction_into_range(current.yield_fraction);
+        if (!read_answer_line(state.answers)) return answers_ended();
+        const bool warning = take_answer(current, PlanQuestion::yield_fraction, line);
         write_yield_fraction_echo(texts, current.yield_fraction, warning);
 
         evaluate_plan(current, texts);
         write_more_plans_question(texts);
         emit(state, texts);
-        if (!more_plans_wanted(state.answers)) return true;
+        if (!read_answer_line(state.answers) || declines_more_plans(line)) return true;
     }
 }
 
 }  // namespace
 
-void emit(RunState& state, PlanTexts& texts) {
-    state.console.write(texts.console.text());
-    state.report.write(texts.report.text());
-    texts.clear();
-}
-
-void write_unfinished_plan(PlanTexts& texts, const fixed_effort::PlanAtYield& shown,
-                           const fixed_effort::PlanAtYield& plan, int answered) {
-    write_sample_size_question(texts, shown.plan.n);
-    if (answered < 1) return;
-    write_sample_size_echo(texts, plan.plan.n);
-    write_accept_number_question(texts, shown.plan.ac);
-    if (answered < 2) return;
-    write_accept_number_echo(texts, plan.plan);
-    write_yield_fraction_question(texts, shown.yield_fraction);
-}
-
-bool more_plans_wanted(AnswerSource& answers) {
-    char reply = 'y';
-    if (!read_answer(answers, reply)) return false;
-    return reply != 'n' && reply != 'N';
-}
-
 bool run_plans(RunState& state) {
-    fixed_effort::PlanAtYield current{{DEFAULT_SAMPLE_SIZE, DEFAULT_ACCEPT_NUMBER},
-                                      fixed_effort::DEFAULT_YIELD_FRACTION};
+    fixed_effort::PlanAtYield current = first_plan_defaults();
     // Nobody waits for the answers of a batch input file, so its plans may be
-    // evaluated ahead of the output; the keyboard's are asked one by one.
-    // A batch input file that is not a regular file (a terminal, a pipe) is
-    // read as the keyboard is, line by line.
-    if (!state.answers.from_console()) {
-        const unsigned threads = batch_thread_count();
-        if (threads >= 2) {
-            if (std::optional<BatchLines> lines = BatchLines::of_regular_file(state.answers.stream()))
-                return run_batch_plans(state, *lines, current, threads);
-        }
-    }
+    // evaluated ahead of the output; the keyboard's are asked one by one, and
+    // so are those of a batch input file that is not a regular file (a
+    // terminal, a pipe), line by line.
+    if (const std::optional<bool> ended_at_reply = run_batch_plans(state, current)) return *ended_at_reply;
     return run_plans_step_by_step(state, current);
 }
 

@@ -74,4 +74,15 @@ void write_answered_plan(PlanTexts& texts, const AnsweredPlan& answered, const L
     write_more_plans_question(texts);
 }
 
+void write_unfinished_plan(PlanTexts& texts, const fixed_effort::PlanAtYield& shown,
+                           const fixed_effort::PlanAtYield& plan, int answered) {
+    write_sample_size_question(texts, shown.plan.n);
+    if (answered < 1) return;
+    write_sample_size_echo(texts, plan.plan.n);
+    write_accept_number_question(texts, shown.plan.ac);
+    if (answered < 2) return;
+    write_accept_number_echo(texts, plan.plan);
+    write_yield_fraction_question(texts, shown.yield_fraction);
+}
+
 }  // namespace varnoke::dialogue

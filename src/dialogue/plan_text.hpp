@@ -27,4 +27,10 @@ void write_more_plans_question(PlanTexts& texts);
 // it) included.
 void write_answered_plan(PlanTexts& texts, const AnsweredPlan& answered, const LevelResults& levels);
 
+// The text of a plan whose answers ended after `answered` (0 to 2) of its
+// questions: the questions asked and the echoes of the answers given, with
+// `shown` the defaults in its questions and `plan` its answers so far.
+void write_unfinished_plan(PlanTexts& texts, const fixed_effort::PlanAtYield& shown,
+                           const fixed_effort::PlanAtYield& plan, int answered);
+
 }  // namespace varnoke::dialogue

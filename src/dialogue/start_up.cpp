@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "dialogue/batch_plans.hpp"
 #include "dialogue/file_identity.hpp"
 
 namespace varnoke::dialogue {
@@ -116,6 +117,9 @@ bool start_up(RunState& state) {
     // Without a batch input file (not asked for, or not readable) the answers
     // come from the console.
     if (mode == 'B' && !open_batch_input(state, names)) return false;
+    // The threads of a batch run before the report: emptying it is the
+    // last step that cannot be undone, and the run can go on from there.
+    start_batch_threads(state);
 
     if (!open_report_file(state, names)) return false;
     state.report.write("Output file for VARNOKE...");

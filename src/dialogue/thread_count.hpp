@@ -1,13 +1,14 @@
-// How many threads a batch run uses, the program's own (which reads the batch
-// file) and the workers together: by default one per processor the process
-// may run on (its CPU affinity, which taskset, cgroups and container limits
-// narrow), or the number in the environment variable VARNOKE_THREADS.
+// How many threads a batch run asks the system for, the program's own
+// included (all of them read, evaluate and write): by default one per
+// processor the process may run on (its CPU affinity, which taskset, cgroups
+// and container limits narrow), or the number in the environment variable
+// VARNOKE_THREADS. The system may make fewer (worker_threads.hpp).
 //
 // VARNOKE_THREADS holds a decimal number, optionally surrounded by blanks:
 //   1                       sequential: the plans are evaluated on the
 //                           program's own thread, no thread is started;
 //   2 .. THREAD_COUNT_MAX   that many threads: the program's and one fewer
-//                           workers;
+//                           started ones;
 //   larger numbers          THREAD_COUNT_MAX (however many digits);
 //   unset, empty, 0, a negative number or anything that is not a number
 //                           the affinity count, as when it is unset.

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# A batch run on worker threads writes what a run on one thread writes: the
+# A batch run on several threads writes what a run on one thread writes: the
 # same console bytes, the same report bytes, the same exit status and
 # standard error, for long batch files with plans that reach the iteration
 # limit, batch files that end in the middle of a plan, and reports or
@@ -76,6 +76,17 @@ case_long_batch_with_iteration_limit() {
   expect "no iteration-limit messages" grep -qF 'a or b too big, or ITMAX too small in BETACF.' console
   expect "no range warnings" grep -qF 'WARNING: Yield/Rejection Fraction is usually large.' console
   expect "the report lacks plans" bash -c '[ "$(grep -c "UQL is" plans.out)" -eq 100000 ]'
+}
+
+# The reply declines more plans in the middle of the file: everything after
+# it, which threads may have read and evaluated ahead, stays out.
+case_declined_mid_file() {
+  write_batch 20000 n 1000
+  awk -v plans=20000 -v ending=n -v seed=7 -f "$here/write_batch.awk" | tail -n +2 >> plans.inp
+  run_all
+  expect "exit status 0" grep -qx 0 status
+  expect "plans after the declining reply in the report" \
+    bash -c '[ "$(grep -c "UQL is" plans.out)" -eq 20000 ]'
 }
 
 # The answers end at each question of a last, unfinished plan, or at the reply.

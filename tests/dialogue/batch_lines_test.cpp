@@ -1,11 +1,12 @@
 // The block reader of batch input files gives the answer lines that the C
 // library's line reading gives, for files whose lines are long, short,
 // empty, end in carriage returns, hold NUL bytes, lack the last line end,
-// and cross the reader's blocks.
+// and cross the reader's blocks, whatever the size of the blocks.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -56,18 +57,34 @@ std::vector<std::string> lines_by_fgets(const char* name, int skipped) {
     return lines;
 }
 
-std::vector<std::string> lines_by_blocks(const char* name, int skipped) {
+// Every block's lines in turn, each cut starting where the one before it
+// said; what a run on threads gives whichever thread cuts which block.
+std::vector<std::string> lines_by_blocks(const char* name, int skipped, std::size_t block_size) {
     std::FILE* file = std::fopen(name, "rb");
     // As the program opens a batch file: a character read and put back.
     for (int i = 0; i < skipped; ++i)
         std::getc(file);
     if (skipped == 0) std::ungetc(std::getc(file), file);
     std::vector<std::string> lines;
-    std::optional<dialogue::BatchLines> reader = dialogue::BatchLines::of_regular_file(file);
+    const std::optional<dialogue::BatchLines> reader =
+        dialogue::BatchLines::of_regular_file(file, block_size);
     EXPECT_TRUE(reader.has_value());
-    std::string_view line;
-    while (reader && reader->next(line))
-        lines.emplace_back(line);
+    if (!reader) return lines;
+    dialogue::BatchLines::Buffer buffer(block_size);
+    std::uint64_t next = 0;
+    for (std::uint64_t block = 0;; ++block) {
+        const dialogue::BatchLines::Cut cut = reader->cut(block, next, buffer, [&](std::string_view line) {
+            lines.emplace_back(line);
+            return true;
+        });
+        EXPECT_GE(cut.next, next);
+        next = cut.next;
+        if (cut.ended) break;
+        if (block > 10'000'000) {
+            ADD_FAILURE() << "the lines do not end";
+            break;
+        }
+    }
     std::fclose(file);
     return lines;
 }
@@ -108,8 +125,14 @@ TEST(BatchLines, GivesTheLinesThatFgetsGives) {
     for (const std::string& bytes : cases) {
         const ScratchFile file(bytes);
         for (const int skipped : {0, 1, 3}) {
-            EXPECT_EQ(lines_by_blocks(file.name(), skipped), lines_by_fgets(file.name(), skipped))
-                << bytes.size() << " bytes, " << skipped << " skipped";
+            const std::vector<std::string> expected = lines_by_fgets(file.name(), skipped);
+            // Blocks shorter than a line, as long as one, and the program's.
+            for (const std::size_t block_size :
+                 {std::size_t{1}, std::size_t{7}, std::size_t{79}, std::size_t{80},
+                  dialogue::BatchLines::DEFAULT_BLOCK_SIZE, std::size_t{65'536}}) {
+                EXPECT_EQ(lines_by_blocks(file.name(), skipped, block_size), expected)
+                    << bytes.size() << " bytes, " << skipped << " skipped, blocks of " << block_size;
+            }
         }
     }
 }

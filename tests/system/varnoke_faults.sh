@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Faults of the real process, tried on the built program: a report name that
-# leads back to a file being read, closed or failing standard output, and
-# names that hold control bytes. Each case runs in a fresh directory.
+# leads back to a file being read, closed or failing standard output, names
+# that hold control bytes, and threads that the system will not make. Each
+# case runs in a fresh directory.
 # Usage: varnoke_faults.sh PROGRAM CASE
 set -uo pipefail
 
@@ -149,6 +150,43 @@ case_control_bytes_in_names() {
   [ -f $'\e]0;titl.out' ] || fail "the report is not under the name as given"
   grep -qF '   ...the AQL is   1.655%' $'\e]0;titl.out' || fail "the report lacks the results"
 }
+
+# The system makes fewer threads than VARNOKE_THREADS asks for, or none: the
+# run goes on with those it got, down to the program's own thread, and its
+# console, report and exit status are those of a run with VARNOKE_THREADS=1.
+# The report that a first run wrote is emptied only by a run that writes it
+# again, whole. A thread's stack takes RLIMIT_STACK of address space, so
+# ulimit -v with ulimit -s sets how many threads fit.
+threads_refused() {  # ulimit -v, ulimit -s (or ""), VARNOKE_THREADS
+  # Sanitizers reserve far more address space than any limit here leaves.
+  if grep -qa -e __asan_init -e __tsan_init "$program"; then
+    echo "a sanitizer build cannot run under ulimit -v: skipped"
+    exit 77
+  fi
+  write_batch plans.inp 2000
+  printf 'B\nplans\n' > answers
+  VARNOKE_THREADS=1 timeout 60 "$program" < answers > console.expected 2> /dev/null
+  local expected_status=$?
+  mv plans.out report.expected
+  timeout 60 "$program" < answers > /dev/null 2>&1  # the first run, on threads
+  cmp -s plans.out report.expected || fail "the first run's report differs"
+  (
+    ulimit -v "$1" || exit 2
+    if [ -n "$2" ]; then ulimit -s "$2" || exit 2; fi
+    VARNOKE_THREADS=$3 exec timeout 60 "$program" < answers > console 2> errors
+  )
+  status=$?
+  expect_status "$expected_status"
+  expect_no_errors
+  cmp -s console console.expected || fail "the console differs from a run on one thread"
+  cmp -s plans.out report.expected || fail "the report is lost or differs"
+}
+# The case from the field: 256 threads of 8 MiB stacks do not fit in 1 GB.
+case_threads_refused_under_address_limit() { threads_refused 1000000 "" 256; }
+# Stacks of 100 MB: a few threads fit.
+case_few_threads_fit_under_address_limit() { threads_refused 1000000 100000 16; }
+# Stacks of 2 GB: no thread fits, the run is the sequential one.
+case_no_thread_fits_under_address_limit() { threads_refused 1000000 2000000 8; }
 
 if ! declare -F "case_$case_name" > /dev/null; then
   echo "no case $case_name"
