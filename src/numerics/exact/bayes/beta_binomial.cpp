@@ -53,12 +53,23 @@ struct Scaled {
     }
 };
 
-// A sum of products of scaled numbers: each term added is x * y with x, y on
-// their own scales; the factor e^(x.scale + y.scale - sum.scale) is taken
-// once per change of scale (rebase).
+// A sum of terms given as mantissa * e^scale. The sum keeps a scale of its
+// own and the factor e^(term scale - sum scale), taken again only when the
+// terms' scale moves; a sum whose terms have become larger moves to their
+// scale. A sum that receives no more terms keeps its value, however far the
+// scale of the later terms runs.
 class ScaledSum {
 public:
+    void add(long double mantissa, long double scale) {
+        if (scale != term_scale_ || !started_) rebase(scale);
+        sum_.mantissa += mantissa * factor_;
+    }
+    long double log() const { return sum_.log(); }
+
+private:
     void rebase(long double term_scale) {
+        started_ = true;
+        term_scale_ = term_scale;
         if (sum_.mantissa == 0.0L) {
             sum_.scale = term_scale;
             factor_ = 1.0L;
@@ -73,12 +84,10 @@ public:
             factor_ = std::exp(d);
         }
     }
-    void add(long double mantissa) { sum_.mantissa += mantissa * factor_; }
-    long double log() const { return sum_.log(); }
-
-private:
     Scaled sum_;
+    long double term_scale_ = 0.0L;
     long double factor_ = 1.0L;
+    bool started_ = false;
 };
 
 // ln P(Y = k) with Y ~ BetaBinomial(m; alpha, beta).
@@ -122,8 +131,7 @@ long double log_joint(std::int64_t n, long double a, long double b, double x, st
         step.mantissa = lo == hi ? 0.0L : std::exp(log_t - scale);
     }
     ScaledSum sum;
-    sum.rebase(weight.scale + tail_value.scale);
-    sum.add(weight.mantissa * tail_value.mantissa);
+    sum.add(weight.mantissa * tail_value.mantissa, weight.scale + tail_value.scale);
     while (down ? d > lo : d < hi) {
         const long double dl = static_cast<long double>(d);
         if (down) {
@@ -141,17 +149,15 @@ long double log_joint(std::int64_t n, long double a, long double b, double x, st
             step.mantissa *= (b + nn - dl - 1.0L) * odds / (a + dl + 1.0L);
             ++d;
         }
-        bool moved = weight.fold();
+        weight.fold();
         // The tail only grows, and T stays below it: fold both by the tail.
         if (tail_value.mantissa > FOLD_ABOVE) {
             const long double m = tail_value.mantissa;
             tail_value.scale += std::log(m);
             tail_value.mantissa = 1.0L;
             step.mantissa /= m;
-            moved = true;
         }
-        if (moved) sum.rebase(weight.scale + tail_value.scale);
-        sum.add(weight.mantissa * tail_value.mantissa);
+        sum.add(weight.mantissa * tail_value.mantissa, weight.scale + tail_value.scale);
     }
     return sum.log();
 }
@@ -240,15 +246,10 @@ LotPrediction predict_lot(std::int64_t uninspected, double alpha, double beta, s
     ScaledSum total, good, between, bad;
     {
         PredictiveTerms terms(m, alpha, beta);
-        for (ScaledSum* s : {&total, &good, &between, &bad})
-            s->rebase(0.0L);
-        for (bool moved = false; !terms.done(); moved = terms.next()) {
-            if (moved)
-                for (ScaledSum* s : {&total, &good, &between, &bad})
-                    s->rebase(terms.term().scale);
-            const long double t = terms.term().mantissa;
-            total.add(t);
-            (terms.k() <= g ? good : terms.k() <= r ? between : bad).add(t);
+        for (; !terms.done(); terms.next()) {
+            const Scaled& t = terms.term();
+            total.add(t.mantissa, t.scale);
+            (terms.k() <= g ? good : terms.k() <= r ? between : bad).add(t.mantissa, t.scale);
         }
     }
     const long double log_total = total.log();

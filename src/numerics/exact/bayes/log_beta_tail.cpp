@@ -66,6 +66,9 @@ long double log_tail(double a, double b, double x, bool upper) {
     const long double la = a, lb = b, lx = x;
     const long double direct = upper ? boost::math::ibetac(la, lb, lx, policy())
                                      : boost::math::ibeta(la, lb, lx, policy());
+    // A tail near 1 is 1 less the other, small tail, which keeps its digits.
+    if (direct > 0.5L)
+        return std::log1p(-(upper ? boost::math::ibeta(la, lb, lx, policy()) : boost::math::ibetac(la, lb, lx, policy())));
     if (direct >= SMALLEST_DIRECT_TAIL) return std::log(direct);
     // So small a tail lies beyond the mean, where the fraction converges.
     const long double log_x = std::log(lx), log_1mx = std::log1p(-lx);

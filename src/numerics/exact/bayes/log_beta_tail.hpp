@@ -9,8 +9,9 @@
 // the far side of an RQL), and the log of the beta function.
 //
 // Method: Boost.Math's ibeta and ibetac evaluated in long double (whose
-// range reaches e^-11355) under exact::policy, then logl. Below e^-11000,
-// where even long double underflows, the tail is
+// range reaches e^-11355) under exact::policy, then the log; a tail above
+// 1/2 as log1p of minus the other tail. Below 10^-4700, near where even
+// long double underflows, the tail is
 //
 //   I_x(a, b) = x^a (1 - x)^b / (a B(a, b)) * K,
 //   K = 1 / (1 + d1 / (1 + d2 / (1 + ...))),
@@ -27,10 +28,11 @@
 // Numerical Recipes, 2nd ed. (1992), section 6.4; ln B through Boost's
 // lgamma in long double.
 //
-// Accuracy (tests/numerics/exact/bayes/log_beta_tail_test.cpp): against R's pbeta(...,
-// log.p = TRUE) over tails from 0.5 down to e^-30000 and parameters from
-// 1e-3 to 10^7, within 4e-15 relative of the log measured (the test holds
-// 1e-13); the two methods agree within 1e-15 relative where both apply.
+// Accuracy (tests/numerics/exact/bayes/log_beta_tail_test.cpp): over 486 tails of
+// shapes from 10^-3 to 10^7 at x from 10^-6 to 0.9, down to e^-6900000,
+// within 2.2e-16 relative of the log of a 50-digit computation (the test
+// holds 1e-13); R's pbeta agrees but in 13 tails of a small shape against a
+// large one, where R's own value misses by up to 2 %.
 //
 // Outside the domain (a or b not positive or not finite, x outside [0, 1],
 // NaN): NaN. At x = 0 the lower tail is -infinity, at x = 1 the upper one.
