@@ -12,7 +12,7 @@
 // (a - 1)/(a + b - 2) = m needs a, b > 1). As k runs from 0 to infinity the
 // beta runs from the uniform, median 1/2, to the point mass at m, and the
 // median moves from 1/2 to m, never back (measured: a scan of k over
-// 10^-6 ... 10^12 for modes from 10^-6 to 0.9, in
+// 10^-6 ... 10^10 for modes from 10^-6 to 0.9, in
 // tests/numerics/exact/bayes/beta_prior_test.cpp). So a median q is reached exactly
 // when it lies strictly between m and 1/2, and then at one k, the root of
 // I_q(1 + m k, 1 + (1 - m) k) = 1/2, bracketed by doubling k from 1 and
@@ -32,8 +32,10 @@
 // 5.60269366406).
 //
 // Accuracy (tests/numerics/exact/bayes/beta_prior_test.cpp): the median of the prior
-// found, I_q(a, b), is 1/2 within 4e-16 and its mode within 2 ulps of m;
-// a, b agree with the published values to their 12 digits.
+// found, I_q(a, b), is 1/2 within 1.2e-16 (long double ibeta; the test holds
+// a quadrature of the density to 1e-12), its mode (a - 1)/(a + b - 2) is m
+// within the rounding of a and b to doubles; a and b agree with the JASP
+// values to their 12 digits.
 #pragma once
 
 #include <cstdint>
