@@ -93,8 +93,8 @@ TEST(BetaRegions, MatchTheJaspDefaultCase) {
 // The marginal likelihood of the data under a hypothesis H is the integral
 // of the likelihood p^d (1 - p)^(n - d) against the prior restricted to H;
 // the Bayes factor is the ratio of two of them. Integrated here with
-// Gauss-Kronrod or tanh-sinh (for a density with a pole), split at the
-// likelihood's peak.
+// tanh-sinh quadrature (which takes a density's pole at an end in its
+// stride), split at the likelihood's peak.
 double marginal(double a, double b, double n, double d, double low, double high) {
     const boost::math::beta_distribution<double> prior(a, b);
     const auto integrand = [&](double p) {
@@ -104,12 +104,8 @@ double marginal(double a, double b, double n, double d, double low, double high)
     double total = 0.0;
     for (const auto& [from, to] : {std::pair{low, peak}, {peak, high}}) {
         if (!(to > from)) continue;
-        if (a < 1.0 || b < 1.0) {
-            boost::math::quadrature::tanh_sinh<double> integrator;
-            total += integrator.integrate(integrand, from, to);
-        } else {
-            total += boost::math::quadrature::gauss_kronrod<double, 61>::integrate(integrand, from, to, 15, 1e-14);
-        }
+        boost::math::quadrature::tanh_sinh<double> integrator;
+        total += integrator.integrate(integrand, from, to, 1e-13);
     }
     const double mass = boost::math::cdf(prior, high) - boost::math::cdf(prior, low);
     return total / mass;
