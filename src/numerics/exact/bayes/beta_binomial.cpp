@@ -1,13 +1,11 @@
 #include "numerics/exact/bayes/beta_binomial.hpp"
 #include "numerics/exact/domain.hpp"
 
-#include <boost/math/special_functions/gamma.hpp>
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
 #include "numerics/exact/bayes/log_beta_tail.hpp"
-#include "numerics/exact/policy.hpp"
 
 namespace varnoke::exact {
 namespace {
@@ -23,13 +21,10 @@ bool valid_shape(double a, double b) {
     return a > 0.0 && b > 0.0 && std::isfinite(a) && std::isfinite(b);
 }
 
-long double log_gamma(long double x) {
-    return boost::math::lgamma(x, policy());
-}
-
+// ln C(n, k) = -ln(n + 1) - ln B(k + 1, n - k + 1).
 long double log_choose(std::int64_t n, std::int64_t k) {
-    return log_gamma(static_cast<long double>(n) + 1.0L) - log_gamma(static_cast<long double>(k) + 1.0L) -
-           log_gamma(static_cast<long double>(n - k) + 1.0L);
+    return -std::log(static_cast<long double>(n) + 1.0L) -
+           log_beta_function(static_cast<long double>(k) + 1.0L, static_cast<long double>(n - k) + 1.0L);
 }
 
 // A positive number as mantissa * e^scale.
@@ -123,7 +118,8 @@ long double log_joint(std::int64_t n, long double a, long double b, double x, st
         const long double log_tail = down ? log_beta_cdf(s, t, x) : log_beta_ccdf(s, t, x);
         // T(d') with d' = d - 1 going down, d' = d going up.
         const long double e = down ? dd - 1.0L : dd;
-        const long double log_t = log_gamma(a + b + nn) - log_gamma(a + e + 1.0L) - log_gamma(b + nn - e) +
+        // T = Gamma(a + b + n) / (Gamma(a + e + 1) Gamma(b + n - e)) x^(a + e) (1 - x)^(b + n - e - 1).
+        const long double log_t = -std::log(a + b + nn) - log_beta_function(a + e + 1.0L, b + nn - e) +
                                   (a + e) * log_x + (b + nn - e - 1.0L) * log_1mx;
         // Both on the scale of the larger, so that neither overflows.
         const long double scale = std::max(log_tail, lo == hi ? log_tail : log_t);

@@ -34,18 +34,21 @@
 //   (s B(s, t)) (Abramowitz and Stegun 26.5.16): the lower tail falls as d
 //   rises, so it is summed from the largest d down, where each step adds a
 //   positive T; the upper tail, which rises with d, from the smallest d up.
-//   One tail from log_beta_tail.hpp starts each sum, and P(d), T by their own
-//   ratios of neighbours.
+//   One tail from log_beta_tail.hpp starts each sum, P(d) and T start from
+//   ln B (log_beta_function) and go on by their own ratios of neighbours.
 //
 // Reference: N. L. Johnson, A. W. Kemp and S. Kotz, Univariate Discrete
 // Distributions, 3rd ed. (2005), section 6.7.2 (the beta-binomial); the
 // JASP acceptance-sampling module's lot regions: D <= floor(AQL N), above
 // floor(RQL N), and between.
 //
-// Accuracy (tests/numerics/exact/bayes/beta_binomial_test.cpp): against exact
-// rational sums (Python's fractions) within 1e-14 relative; the sums of the
-// lot's probabilities are 1 within 1e-15 for lots up to 10^7; the prior
-// predictive acceptance against a simulation within its standard error.
+// Accuracy (tests/numerics/exact/bayes/beta_binomial_test.cpp): the logs agree with
+// exact rational sums (Python's fractions; lots up to 200, plans up to 60)
+// within 1e-13 relative; a lot of 2 * 10^7 keeps its regions' total within
+// 1e-14 of 1, a plan of n = 10^7 its decisions' and regions' totals within
+// 2e-12 (the recurrences' rounding over 10^7 steps); the prior predictive
+// acceptance and the regions given each decision agree with a simulation
+// within four standard errors.
 // Cost: one pass over the M + 1 counts for a lot (three when its table
 // needs classes), and over the d of a decision for a plan.
 //

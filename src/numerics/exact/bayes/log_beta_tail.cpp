@@ -5,6 +5,7 @@
 #include <boost/math/special_functions/gamma.hpp>
 #include <boost/math/tools/fraction.hpp>
 #include <cmath>
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <utility>
@@ -86,8 +87,44 @@ long double log_beta_ccdf(double a, double b, double x) {
     return log_tail(a, b, x, true);
 }
 
+namespace {
+
+constexpr long double HALF_LOG_TWO_PI = 0.918938533204672741780329736405617640L;
+constexpr long double STIRLING_FROM = 10.0L;
+
+// ln Gamma(x) - ((x - 1/2) ln x - x + ln sqrt(2 pi)) for x >= 10: Stirling's
+// series sum B(2k) / (2k (2k - 1) x^(2k - 1)), ten terms, below 1e-21 there.
+long double stirling_correction(long double x) {
+    static constexpr long double B[] = {1.0L / 6,       -1.0L / 30,   1.0L / 42,     -1.0L / 30,
+                                        5.0L / 66,      -691.0L / 2730, 7.0L / 6,    -3617.0L / 510,
+                                        43867.0L / 798, -174611.0L / 330};
+    const long double x2 = x * x;
+    long double power = x, sum = 0.0L;
+    for (int k = 1; k <= 10; ++k) {
+        sum += B[k - 1] / (2.0L * k * (2.0L * k - 1.0L) * power);
+        power *= x2;
+    }
+    return sum;
+}
+
+}  // namespace
+
 long double log_beta_function(long double a, long double b) {
     if (!(a > 0.0L && b > 0.0L)) return LOG_NAN;
+    const long double p = std::min(a, b), q = std::max(a, b);
+    const long double share = p / (p + q);
+    if (p >= STIRLING_FROM) {
+        // Both large: Stirling's formula for each, its terms gathered so
+        // that the large logs cancel before they are taken.
+        const long double correction = stirling_correction(p) + stirling_correction(q) - stirling_correction(p + q);
+        return -0.5L * std::log(q) + HALF_LOG_TWO_PI + correction + (p - 0.5L) * std::log(share) +
+               q * std::log1p(-share);
+    }
+    if (q >= STIRLING_FROM) {
+        const long double correction = stirling_correction(q) - stirling_correction(p + q);
+        return boost::math::lgamma(p, policy()) + correction + p - p * std::log(p + q) +
+               (q - 0.5L) * std::log1p(-share);
+    }
     return boost::math::lgamma(a, policy()) + boost::math::lgamma(b, policy()) -
            boost::math::lgamma(a + b, policy());
 }

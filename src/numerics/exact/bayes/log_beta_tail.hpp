@@ -25,8 +25,10 @@
 // Beta(b, a) at 1 - x. A tail that small lies on that side of the mean.
 // Reference: the continued fraction 26.5.8 of Abramowitz and Stegun,
 // Handbook of Mathematical Functions (1964), as arranged in Press et al.,
-// Numerical Recipes, 2nd ed. (1992), section 6.4; ln B through Boost's
-// lgamma in long double.
+// Numerical Recipes, 2nd ed. (1992), section 6.4. ln B(a, b) from Stirling's
+// series where a shape is 10 or more, its large logs cancelled before they
+// are taken (as R's lbeta arranges it), else from Boost's lgamma, in long
+// double.
 //
 // Accuracy (tests/numerics/exact/bayes/log_beta_tail_test.cpp): over 486 tails of
 // shapes from 10^-3 to 10^7 at x from 10^-6 to 0.9, down to e^-6900000,
@@ -43,7 +45,9 @@ namespace varnoke::exact {
 long double log_beta_cdf(double a, double b, double x);
 long double log_beta_ccdf(double a, double b, double x);
 
-// ln B(a, b) = ln Gamma(a) + ln Gamma(b) - ln Gamma(a + b), for a, b > 0.
+// ln B(a, b) = ln Gamma(a) + ln Gamma(b) - ln Gamma(a + b), for a, b > 0,
+// within a few units of long double's last place of its value also for
+// shapes of 10^7, where the three log-gammas are near 1.5 * 10^8.
 long double log_beta_function(long double a, long double b);
 
 // ln(e^x + e^y), exact where either is -infinity.
