@@ -167,7 +167,11 @@ Checked<BayesPlanRequest> check_bayes_plan(const BayesPlanInput& input) {
                 refuse("bf", *input.bf, "the Bayes factor must be positive");
         }
         if (input.max_n) request.max_n = read_sample_count(input.max_n, "max-n", "largest sample size", 1);
-        if (input.max_c) request.max_c = read_count(*input.max_c, "max-c", "largest acceptance number");
+        if (input.max_c) {
+            request.max_c = read_count(*input.max_c, "max-c", "largest acceptance number");
+            if (request.max_c > MAX_BAYES_MAX_C)
+                refuse("max-c", *input.max_c, "the table lists at most " + count_text(MAX_BAYES_MAX_C + 1) + " plans");
+        }
         return request;
     });
 }

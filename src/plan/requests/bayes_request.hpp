@@ -34,6 +34,7 @@ constexpr double MAX_BETA_PARAMETER = 1e12;
 constexpr double BAYES_DEFAULT_FACTOR = 30.0;
 constexpr std::int64_t BAYES_DEFAULT_MAX_N = 1000;
 constexpr std::int64_t BAYES_DEFAULT_MAX_C = 10;
+constexpr std::int64_t MAX_BAYES_MAX_C = 1000;  // the longest plan table
 constexpr double BAYES_DEFAULT_LEVEL = 0.95;
 
 struct BayesPriorInput {

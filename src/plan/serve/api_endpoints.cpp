@@ -13,6 +13,7 @@
 #include "plan/output/design_json.hpp"
 #include "plan/output/json_shapes.hpp"
 #include "plan/output/standard_json.hpp"
+#include "plan/serve/api_bayes.hpp"
 
 namespace varnoke::plan {
 
@@ -144,7 +145,14 @@ ApiEndpoint standard_endpoint() {
 }  // namespace
 
 std::vector<ApiEndpoint> api_endpoints() {
-    return {curve_endpoint(), assess_endpoint(), design_endpoint(), standard_endpoint()};
+    std::vector<ApiEndpoint> endpoints{curve_endpoint(), assess_endpoint(), design_endpoint(),
+                                       standard_endpoint()};
+    // The families with a file of their own (api_<family>.cpp), one line each.
+    for (const std::vector<ApiEndpoint>& family : {
+             bayes_endpoints(),
+         })
+        endpoints.insert(endpoints.end(), family.begin(), family.end());
+    return endpoints;
 }
 
 }  // namespace varnoke::plan
