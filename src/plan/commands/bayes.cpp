@@ -11,10 +11,11 @@ namespace varnoke::plan {
 
 namespace {
 
-constexpr int EVEN_SEGMENTS = 200;    // the even part of a density grid
-constexpr int FOCUS_SEGMENTS = 100;   // across the middle of each beta in focus
-constexpr double FOCUS_TAIL = 1e-5;   // the middle: between these quantiles
-constexpr double AXIS_QUANTILE = 0.999;  // the axis reaches the beta's quantile ...
+constexpr int EVEN_SEGMENTS = 200;     // the even part of a density grid
+constexpr int FOCUS_SEGMENTS = 100;    // across the middle of each beta in focus
+constexpr double FOCUS_TAIL = 1e-4;    // the middle: between these quantiles
+constexpr double PRIOR_QUANTILE = 0.9;  // the axis reaches the prior's quantile,
+constexpr double POSTERIOR_QUANTILE = 0.999;  // the posterior's, and twice the RQL
 
 double aql_of(const BayesPrior& prior) {
     return prior.aql_percent / 100.0;
@@ -27,11 +28,14 @@ exact::BetaInterval in_percent(exact::BetaInterval interval) {
     return exact::BetaInterval{100.0 * interval.lower, 100.0 * interval.upper};
 }
 
-// An axis that shows the RQL and the bulk of each beta.
+// An axis that shows twice the RQL, most of the prior and nearly all of the
+// posterior (the first shape is the prior).
 PercentAxis axis_for(const BayesPrior& prior, const std::vector<exact::BetaShape>& shapes) {
-    double top = prior.rql_percent;
-    for (const exact::BetaShape& s : shapes)
-        top = std::max(top, 100.0 * exact::beta_quantile(s.a, s.b, AXIS_QUANTILE));
+    double top = 2.0 * prior.rql_percent;
+    for (std::size_t i = 0; i < shapes.size(); ++i) {
+        const exact::BetaShape& s = shapes[i];
+        top = std::max(top, 100.0 * exact::beta_quantile(s.a, s.b, i == 0 ? PRIOR_QUANTILE : POSTERIOR_QUANTILE));
+    }
     return percent_axis(std::min(top, 100.0 / 1.15));
 }
 
@@ -72,8 +76,8 @@ std::vector<double> density_grid(const PercentAxis& axis, const std::vector<exac
     for (const exact::BetaShape& s : focus) {
         const double low = 100.0 * exact::beta_quantile(s.a, s.b, FOCUS_TAIL);
         const double high = 100.0 * exact::beta_quantile(s.a, s.b, 1.0 - FOCUS_TAIL);
-        // Only a beta narrower than a few steps of the even grid needs it.
-        if (!(high - low < 4.0 * axis.max / EVEN_SEGMENTS)) continue;
+        // Only a beta that fills less than half the axis needs it.
+        if (!(high - low < 0.5 * axis.max)) continue;
         for (int i = 0; i <= FOCUS_SEGMENTS; ++i) {
             const double p = low + (high - low) * i / FOCUS_SEGMENTS;
             if (p >= 0.0 && p <= axis.max) grid.push_back(p);

@@ -21,19 +21,33 @@ constexpr const char* RQL_COLOUR = "#D55E00";
 constexpr const char* BETWEEN_COLOUR = "#E69F00";
 constexpr const char* PRIOR_COLOUR = "#777777";
 constexpr std::size_t MOST_PLANS_DRAWN = 8;
+constexpr double VISIBLE_TAIL = 1e-5;  // a lot's classes left out of its picture on either side
 
-// A vertical line across the plot at a quality, labelled at its top.
-void quality_line(SvgFrame& frame, double x, double y_top, const char* colour, const std::string& label) {
+// Text for the picture: the comparisons of "p < RQL" written as XML wants them.
+std::string xml_text(const std::string& text) {
+    std::string escaped;
+    for (const char c : text) {
+        if (c == '<') escaped += "&lt;";
+        else if (c == '>') escaped += "&gt;";
+        else if (c == '&') escaped += "&amp;";
+        else escaped += c;
+    }
+    return escaped;
+}
+
+// A vertical line across the plot at a quality, labelled inside the plot
+// just right of its top, `row` lines down (so that two near lines keep
+// their labels apart).
+void quality_line(SvgFrame& frame, double x, double y_top, const char* colour, const std::string& label, int row) {
     frame.drop_line(x, y_top, colour);
     frame.out().print(
-        "<text x=\"%.2f\" y=\"%.2f\" font-family=\"%s\" font-size=\"13\" fill=\"%s\" "
-        "text-anchor=\"middle\">%s</text>\n",
-        frame.x(x), frame.y(y_top) - 6.0, PICTURE_FONT, colour, label.c_str());
+        "<text x=\"%.2f\" y=\"%.2f\" font-family=\"%s\" font-size=\"13\" fill=\"%s\">%s</text>\n",
+        frame.x(x) + 4.0, frame.y(y_top) + 16.0 + 16.0 * row, PICTURE_FONT, colour, xml_text(label).c_str());
 }
 
 void aql_rql_lines(SvgFrame& frame, const BayesPrior& prior, double y_top) {
-    quality_line(frame, prior.aql_percent, y_top, AQL_COLOUR, "AQL " + percent_text(prior.aql_percent) + " %");
-    quality_line(frame, prior.rql_percent, y_top, RQL_COLOUR, "RQL " + percent_text(prior.rql_percent) + " %");
+    quality_line(frame, prior.aql_percent, y_top, AQL_COLOUR, "AQL " + percent_text(prior.aql_percent) + " %", 0);
+    quality_line(frame, prior.rql_percent, y_top, RQL_COLOUR, "RQL " + percent_text(prior.rql_percent) + " %", 1);
 }
 
 // The top of a density axis: the largest finite density on the grid away
@@ -73,7 +87,7 @@ std::vector<std::pair<double, double>> density_curve(const std::vector<DensityPo
 
 std::string beta_label(const exact::BetaShape& s) {
     char text[96];
-    std::snprintf(text, sizeof text, "Beta(%.6g, %.6g)", s.a, s.b);
+    std::snprintf(text, sizeof text, "Beta(%.4g, %.4g)", s.a, s.b);
     return text;
 }
 
@@ -84,9 +98,16 @@ void write_density_picture(TextOutput& out, const std::string& heading, const Ba
     SvgFrame frame(out, quality_frame_axis(axis), y);
     frame.open(heading, "Fraction nonconforming p of the process (%)", "Density (per percentage point)");
     aql_rql_lines(frame, prior, y.max);
-    for (std::size_t j = 0; j < entries.size(); ++j)
+    // One curve a column of the densities; the legend may say more.
+    const std::size_t curves = density.empty() ? 0 : std::min(entries.size(), density.front().values.size());
+    for (std::size_t j = 0; j < curves; ++j)
         frame.curve(density_curve(density, j, y.max), entries[j].style);
-    frame.legend(entries);
+    std::vector<LegendEntry> escaped = entries;
+    for (LegendEntry& e : escaped) {
+        e.name = xml_text(e.name);
+        e.detail = xml_text(e.detail);
+    }
+    frame.legend(escaped);
     frame.close();
 }
 
@@ -170,11 +191,26 @@ void write_bayes_plan_picture(TextOutput& out, const BayesPlanRequest& request, 
 
 void write_bayes_lot_picture(TextOutput& out, const BayesLotRequest& request, const BayesLot& lot) {
     const exact::LotPrediction& p = lot.prediction;
-    // The x axis counts from a round origin at or below the first count shown.
-    const double span = static_cast<double>(p.last + 1 - p.first);
-    FrameAxis probe = round_axis(span);
-    const double origin = std::floor(static_cast<double>(p.first) / probe.step) * probe.step;
-    FrameAxis x = round_axis(static_cast<double>(p.last + 1) - origin);
+    const auto class_first = [&](std::size_t j) { return p.first + static_cast<std::int64_t>(j) * p.class_width; };
+    const auto class_last = [&](std::size_t j) { return std::min(class_first(j) + p.class_width - 1, p.last); };
+    // The classes drawn: all but tails of VISIBLE_TAIL each, and the classes
+    // at both boundaries where the table has them.
+    std::size_t from = 0, to = p.classes.size() - 1;
+    double below = 0.0;
+    while (from < to && below + p.classes[from] < VISIBLE_TAIL && class_last(from) < lot.good_at_most) {
+        below += p.classes[from];
+        ++from;
+    }
+    double above = 0.0;
+    while (to > from && above + p.classes[to] < VISIBLE_TAIL && class_first(to) > lot.bad_above + 1) {
+        above += p.classes[to];
+        --to;
+    }
+    // The x axis counts from a round origin at or below the first count drawn.
+    const double first = static_cast<double>(class_first(from)), end = static_cast<double>(class_last(to) + 1);
+    const FrameAxis probe = round_axis(end - first);
+    const double origin = std::floor(first / probe.step) * probe.step;
+    FrameAxis x = round_axis(end - origin);
     x.label = [origin](double v) { return value_label(origin + v); };
     double top = 0.0;
     for (const double c : p.classes)
@@ -186,31 +222,35 @@ void write_bayes_lot_picture(TextOutput& out, const BayesLotRequest& request, co
     frame.open(heading,
                p.class_width > 1 ? "Nonconforming units D in the lot (classes of " + std::to_string(p.class_width) + ")"
                                  : std::string("Nonconforming units D in the lot"),
-               "Probability");
-    for (std::size_t j = 0; j < p.classes.size(); ++j) {
-        const std::int64_t first = p.first + static_cast<std::int64_t>(j) * p.class_width;
-        const std::int64_t last = std::min(first + p.class_width - 1, p.last);
-        const char* colour = last <= lot.good_at_most ? AQL_COLOUR : first > lot.bad_above ? RQL_COLOUR : BETWEEN_COLOUR;
-        const double left = frame.x(static_cast<double>(first) - origin);
-        const double right = frame.x(static_cast<double>(last + 1) - origin);
+               p.class_width > 1 ? "Probability of the class" : "Probability");
+    for (std::size_t j = from; j <= to; ++j) {
+        const std::int64_t low = class_first(j), high = class_last(j);
+        const char* colour = high <= lot.good_at_most ? AQL_COLOUR : low > lot.bad_above ? RQL_COLOUR : BETWEEN_COLOUR;
+        const double left = frame.x(static_cast<double>(low) - origin);
+        const double right = frame.x(static_cast<double>(high + 1) - origin);
         const double height = frame.plot_bottom() - frame.y(p.classes[j]);
         frame.out().print(
             "<rect x=\"%.2f\" y=\"%.2f\" width=\"%.2f\" height=\"%.2f\" fill=\"%s\" stroke=\"white\" "
             "stroke-width=\"0.5\"/>\n",
             left, frame.plot_bottom() - height, std::max(right - left, 0.5), height, colour);
     }
-    const auto boundary = [&](std::int64_t after, const char* colour, const std::string& label) {
+    const auto boundary = [&](std::int64_t after, const char* colour, const std::string& label, int row) {
         const double at = static_cast<double>(after + 1) - origin;
         if (at < 0.0 || at > x.max) return;
-        quality_line(frame, at, y.max, colour, label);
+        quality_line(frame, at, y.max, colour, label, row);
     };
-    boundary(lot.good_at_most, AQL_COLOUR, "AQL x N");
-    boundary(lot.bad_above, RQL_COLOUR, "RQL x N");
-    frame.legend({{CurveStyle{AQL_COLOUR, "none"}, "D <= " + std::to_string(lot.good_at_most) + ": " +
-                                                       probability_text(p.log_good), "at most AQL x N"},
+    boundary(lot.good_at_most, AQL_COLOUR, "AQL x N = " + percent_text(request.prior.aql_percent *
+                                                                      static_cast<double>(request.lot) / 100.0),
+             0);
+    boundary(lot.bad_above, RQL_COLOUR, "RQL x N = " + percent_text(request.prior.rql_percent *
+                                                                   static_cast<double>(request.lot) / 100.0),
+             1);
+    frame.legend({{CurveStyle{AQL_COLOUR, "none"},
+                   xml_text("D <= ") + std::to_string(lot.good_at_most) + ": " + probability_text(p.log_good),
+                   "at most AQL x N"},
                   {CurveStyle{BETWEEN_COLOUR, "none"}, "between: " + probability_text(p.log_between), ""},
-                  {CurveStyle{RQL_COLOUR, "none"}, "D > " + std::to_string(lot.bad_above) + ": " +
-                                                       probability_text(p.log_bad), "more than RQL x N"}});
+                  {CurveStyle{RQL_COLOUR, "none"}, "D > " + std::to_string(lot.bad_above) + ": " + probability_text(p.log_bad),
+                   "more than RQL x N"}});
     frame.close();
 }
 
