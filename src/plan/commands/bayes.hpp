@@ -85,7 +85,7 @@ struct BayesLot {
 
 // The table of the lot's distribution has at most this many classes; outside
 // it the counts hold at most LOT_TABLE_TAIL on either side.
-constexpr std::size_t LOT_TABLE_CLASSES = 100;
+constexpr std::size_t LOT_TABLE_CLASSES = 200;
 constexpr double LOT_TABLE_TAIL = 1e-12;
 
 BayesLot predict_bayes_lot(const BayesLotRequest& request);

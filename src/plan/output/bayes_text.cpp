@@ -253,14 +253,19 @@ void write_bayes_lot_text(const BayesLotRequest& request, const BayesLot& lot, T
     out.print("The nonconforming units D of the whole lot (the %lld found and those not yet seen):\n",
               static_cast<long long>(request.d));
     const std::string g = std::to_string(lot.good_at_most), r = std::to_string(lot.bad_above);
-    out.print("  P(D <= %s, at most AQL x N)      %s\n", g.c_str(), probability_text(p.log_good).c_str());
-    out.print("  P(%s < D <= %s)                   %s\n", g.c_str(), r.c_str(),
-              probability_text(p.log_between).c_str());
-    out.print("  P(D > %s, more than RQL x N)     %s\n", r.c_str(), probability_text(p.log_bad).c_str());
+    const std::string labels[] = {"P(D <= " + g + ", at most AQL x N)", "P(" + g + " < D <= " + r + ")",
+                                  "P(D > " + r + ", more than RQL x N)"};
+    const long double values[] = {p.log_good, p.log_between, p.log_bad};
+    std::size_t width = 0;
+    for (const std::string& label : labels)
+        width = std::max(width, label.size());
+    for (std::size_t i = 0; i < 3; ++i)
+        out.print("  %-*s   %s\n", static_cast<int>(width), labels[i].c_str(), probability_text(values[i]).c_str());
     out.print("  expected D: %.6g\n\n", p.mean);
-    out.print("Distribution of D (predictive: the process's p is not known, only its posterior)%s:\n",
-              p.first > request.d || p.last < request.lot ? ", the counts outside hold at most 1e-12 each side"
-                                                          : "");
+    out.put("Distribution of D (predictive: the process's p is not known, only its posterior)");
+    if (p.first > request.d || p.last < request.lot)
+        out.put(";\nthe counts left out hold at most 1e-12 of the probability on either side");
+    out.put(":\n");
     const bool classes = p.class_width > 1;
     out.print("%*s %14s %14s\n", classes ? 25 : 12, "D", "probability", "cumulative");
     long double cumulative = 0.0L;

@@ -208,6 +208,18 @@ TEST(PlanThroughPrior, AgreesWithASimulationOfPriorAndSample) {
     }
 }
 
+// Under the uniform prior every count d of a sample of n is equally likely
+// before it is drawn (the beta-binomial with a = b = 1), so a plan accepts
+// with (c + 1)/(n + 1).
+TEST(PlanThroughPrior, AcceptsUnderTheUniformPriorWithTheShareOfCounts) {
+    for (const auto& [n, c] : {std::pair<std::int64_t, std::int64_t>{125, 3}, {1, 0}, {2000, 17}, {10'000'000, 99'999}}) {
+        const PlanThroughPrior plan = plan_through_prior(n, c, 1.0, 1.0, 0.01, 0.05);
+        const double share = static_cast<double>(c + 1) / static_cast<double>(n + 1);
+        EXPECT_NEAR(static_cast<double>(std::exp(plan.log_accept)), share, 1e-12 * share) << n << "/" << c;
+        EXPECT_NEAR(static_cast<double>(std::exp(plan.log_reject)), 1.0 - share, 1e-12) << n << "/" << c;
+    }
+}
+
 // A sample of 10^7: the sums run over every outcome and stay whole.
 TEST(PlanThroughPrior, HandlesSamplesOfTenMillion) {
     const PlanThroughPrior plan = plan_through_prior(10'000'000, 100'000, 1.3326, 67.196, 0.005, 0.015);
