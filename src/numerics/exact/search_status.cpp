@@ -49,7 +49,8 @@ const char* search_refusal(SearchStatus status) {
             return "no beta distribution has its median at the RQL and its mode where asked: the median of a "
                    "beta with its mode at m lies strictly between m and 50 %";
         case SearchStatus::evidence_not_reached:
-            return "no sample up to the largest n gives the Bayes factor asked; raise the largest n or lower the Bayes factor";
+            return "no sample up to the largest n gives the Bayes factor asked; raise the largest n or lower "
+                   "the Bayes factor";
         case SearchStatus::work_limit_reached:
             return "the search reached its work limit (a few seconds) before it ended; "
                    "move the points apart, or ask for a single plan or a smaller lot";

@@ -89,18 +89,22 @@ void add_prior_options(CLI::App& command, BayesLine& line) {
     command.add_option("--rql", p.rql, "The RQL, in percent (required; above the AQL)")->type_name("P");
     command
         .add_option("--prior", p.prior,
-                     "The prior on p: impartial (default: median at the RQL, mode at --mode), uniform, "
-                     "history (--history D/M) or beta (--a A --b B)")
+                    "The prior on p: impartial (default: median at the RQL, mode at --mode), uniform, "
+                    "history (--history D/M) or beta (--a A --b B)")
         ->type_name("KIND");
-    command.add_option("--history", p.history, "D nonconforming in M units inspected before")->type_name("D/M");
-    command.add_option("--a", p.a, "The prior's a (beta), or the base prior's a of a history (1)")->type_name("A");
-    command.add_option("--b", p.b, "The prior's b (beta), or the base prior's b of a history (1)")->type_name("B");
+    command.add_option("--history", p.history, "D nonconforming in M units inspected before")
+        ->type_name("D/M");
+    command.add_option("--a", p.a, "The prior's a (beta), or the base prior's a of a history (1)")
+        ->type_name("A");
+    command.add_option("--b", p.b, "The prior's b (beta), or the base prior's b of a history (1)")
+        ->type_name("B");
     command.add_option("--mode", p.mode, "The impartial prior's mode, in percent (the AQL)")->type_name("M");
 }
 
 void add_sample_options(CLI::App& command, BayesLine& line) {
     command.add_option("--n", line.sample.n, "The sample size (required)")->type_name("N");
-    command.add_option("--d", line.sample.d, "The nonconforming units found in it (required)")->type_name("D");
+    command.add_option("--d", line.sample.d, "The nonconforming units found in it (required)")
+        ->type_name("D");
 }
 
 void add_output_options(CLI::App& command, BayesLine& line, const char* csv_table, const char* picture) {
@@ -155,20 +159,21 @@ Subcommand register_bayes(CLI::App& app) {
                         l, check_bayes_plan(BayesPlanInput{l.prior, l.bf, l.max_n, l.max_c}), out, err,
                         plan_bayes, bayes_plan_document, write_bayes_plan_text, write_bayes_plan_csv,
                         write_bayes_plan_picture, [](const BayesPlanResult& r) {
-                            return r.rows.empty() ? std::optional<exact::SearchStatus>(r.status) : std::nullopt;
+                            return r.rows.empty() ? std::optional<exact::SearchStatus>(r.status)
+                                                  : std::nullopt;
                         });
                 }
                 if (infer->parsed()) {
                     return run<BayesInferRequest, BayesInference>(
-                        l, check_bayes_infer(BayesInferInput{l.prior, l.sample, l.level}), out, err, infer_bayes,
-                        bayes_infer_document, write_bayes_infer_text, write_bayes_infer_csv,
+                        l, check_bayes_infer(BayesInferInput{l.prior, l.sample, l.level}), out, err,
+                        infer_bayes, bayes_infer_document, write_bayes_infer_text, write_bayes_infer_csv,
                         write_bayes_infer_picture, never<BayesInference>);
                 }
                 if (lot->parsed()) {
                     return run<BayesLotRequest, BayesLot>(
-                        l, check_bayes_lot(BayesLotInput{l.prior, l.sample, l.lot}), out, err, predict_bayes_lot,
-                        bayes_lot_document, write_bayes_lot_text, write_bayes_lot_csv, write_bayes_lot_picture,
-                        never<BayesLot>);
+                        l, check_bayes_lot(BayesLotInput{l.prior, l.sample, l.lot}), out, err,
+                        predict_bayes_lot, bayes_lot_document, write_bayes_lot_text, write_bayes_lot_csv,
+                        write_bayes_lot_picture, never<BayesLot>);
                 }
                 (void)assess;
                 return run<BayesAssessRequest, BayesAssessment>(

@@ -11,10 +11,10 @@ namespace varnoke::plan {
 
 namespace {
 
-constexpr int EVEN_SEGMENTS = 200;     // the even part of a density grid
-constexpr int FOCUS_SEGMENTS = 100;    // across the middle of each beta in focus
-constexpr double FOCUS_TAIL = 1e-4;    // the middle: between these quantiles
-constexpr double PRIOR_QUANTILE = 0.9;  // the axis reaches the prior's quantile,
+constexpr int EVEN_SEGMENTS = 200;            // the even part of a density grid
+constexpr int FOCUS_SEGMENTS = 100;           // across the middle of each beta in focus
+constexpr double FOCUS_TAIL = 1e-4;           // the middle: between these quantiles
+constexpr double PRIOR_QUANTILE = 0.9;        // the axis reaches the prior's quantile,
 constexpr double POSTERIOR_QUANTILE = 0.999;  // the posterior's, and twice the RQL
 
 double aql_of(const BayesPrior& prior) {
@@ -34,7 +34,8 @@ PercentAxis axis_for(const BayesPrior& prior, const std::vector<exact::BetaShape
     double top = 2.0 * prior.rql_percent;
     for (std::size_t i = 0; i < shapes.size(); ++i) {
         const exact::BetaShape& s = shapes[i];
-        top = std::max(top, 100.0 * exact::beta_quantile(s.a, s.b, i == 0 ? PRIOR_QUANTILE : POSTERIOR_QUANTILE));
+        top = std::max(top,
+                       100.0 * exact::beta_quantile(s.a, s.b, i == 0 ? PRIOR_QUANTILE : POSTERIOR_QUANTILE));
     }
     return percent_axis(std::min(top, 100.0 / 1.15));
 }
@@ -61,7 +62,8 @@ BetaView view_of(exact::BetaShape shape, const BayesPrior& prior, double level) 
     view.shape = shape;
     view.regions = exact::beta_regions(shape.a, shape.b, aql_of(prior), rql_of(prior));
     view.mean_percent = 100.0 * exact::beta_mean(shape.a, shape.b);
-    if (const std::optional<double> mode = exact::beta_mode(shape.a, shape.b)) view.mode_percent = 100.0 * *mode;
+    if (const std::optional<double> mode = exact::beta_mode(shape.a, shape.b))
+        view.mode_percent = 100.0 * *mode;
     view.median_percent = 100.0 * exact::beta_quantile(shape.a, shape.b, 0.5);
     view.central = in_percent(exact::beta_central_interval(shape.a, shape.b, level));
     if (const auto highest = exact::beta_highest_density_interval(shape.a, shape.b, level))
@@ -127,8 +129,8 @@ BayesInference infer_bayes(const BayesInferRequest& request) {
         exact::log_bayes_factors(inference.prior.regions, inference.posterior.regions);
     inference.axis = axis_for(prior, {prior.shape, posterior});
     for (const double percent : density_grid(inference.axis, {prior.shape, posterior}))
-        inference.density.push_back(
-            DensityPoint{percent, {density_percent(prior.shape, percent), density_percent(posterior, percent)}});
+        inference.density.push_back(DensityPoint{
+            percent, {density_percent(prior.shape, percent), density_percent(posterior, percent)}});
     return inference;
 }
 
@@ -145,9 +147,9 @@ BayesLot predict_bayes_lot(const BayesLotRequest& request) {
                                      prior.shape.b + static_cast<double>(request.n - request.d)};
     BayesLot lot;
     lot.posterior = view_of(posterior, prior, BAYES_DEFAULT_LEVEL);
-    lot.log_bayes_factors =
-        exact::log_bayes_factors(exact::beta_regions(prior.shape.a, prior.shape.b, aql_of(prior), rql_of(prior)),
-                                 lot.posterior.regions);
+    lot.log_bayes_factors = exact::log_bayes_factors(
+        exact::beta_regions(prior.shape.a, prior.shape.b, aql_of(prior), rql_of(prior)),
+        lot.posterior.regions);
     lot.good_at_most = units_at_percent(prior.aql_percent, request.lot);
     lot.bad_above = units_at_percent(prior.rql_percent, request.lot);
     lot.prediction = exact::predict_lot(request.lot - request.n, posterior.a, posterior.b, request.d,
@@ -160,8 +162,8 @@ BayesAssessment assess_bayes(const BayesAssessRequest& request) {
     const exact::Stage& stage = request.plan.plan.stages.front();
     BayesAssessment assessment;
     assessment.prior = view_of(prior.shape, prior, BAYES_DEFAULT_LEVEL);
-    assessment.through =
-        exact::plan_through_prior(stage.n, stage.ac, prior.shape.a, prior.shape.b, aql_of(prior), rql_of(prior));
+    assessment.through = exact::plan_through_prior(stage.n, stage.ac, prior.shape.a, prior.shape.b,
+                                                   aql_of(prior), rql_of(prior));
     assessment.accepted_bayes_factors =
         exact::log_bayes_factors(assessment.prior.regions, assessment.through.accepted);
     assessment.rejected_bayes_factors =
@@ -177,8 +179,8 @@ BayesAssessment assess_bayes(const BayesAssessRequest& request) {
         const double f = density_percent(prior.shape, percent);
         const exact::OperatingPoint oc =
             exact::operating_point(request.plan.plan, exact::ModelKind::binomial, percent / 100.0);
-        assessment.density.push_back(DensityPoint{
-            percent, {f, f * oc.pa / accept, reject > 0.0 ? f * oc.pr / reject : exact::NaN}});
+        assessment.density.push_back(
+            DensityPoint{percent, {f, f * oc.pa / accept, reject > 0.0 ? f * oc.pr / reject : exact::NaN}});
     }
     return assessment;
 }

@@ -31,7 +31,7 @@ struct BetaView {
     double mean_percent = 0.0;
     std::optional<double> mode_percent;  // none for the uniform and the U-shaped
     double median_percent = 0.0;
-    exact::BetaInterval central;                // percent
+    exact::BetaInterval central;                 // percent
     std::optional<exact::BetaInterval> highest;  // percent; none where there is no one interval
 };
 
@@ -50,7 +50,7 @@ struct DensityPoint {
 std::vector<double> density_grid(const PercentAxis& axis, const std::vector<exact::BetaShape>& focus);
 
 struct BayesPlanRow {
-    exact::BayesPlan plan;  // n, c, the posterior after d = c, its Bayes factors
+    exact::BayesPlan plan;   // n, c, the posterior after d = c, its Bayes factors
     double pa_at_aql = 0.0;  // the classical (binomial) OC
     double pa_at_rql = 0.0;
     long double log_pa_prior = 0.0L;  // the prior predictive P(d <= c)

@@ -116,19 +116,21 @@ Json bayes_plan_document(const BayesPlanRequest& request, const BayesPlanResult&
     Json plans = Json::array();
     for (const BayesPlanRow& row : result.rows) {
         const exact::BayesPlan& p = row.plan;
-        plans.push_back(Json{{"c", p.c},
-                             {"n", p.n},
-                             {"prior_below_rql", probability(result.prior.regions.log_below_rql)},
-                             {"posterior_below_rql", probability(p.posterior.log_below_rql)},
-                             {"posterior_below_aql", probability(p.posterior.log_below_aql)},
-                             {"bf", number(std::exp(static_cast<long double>(p.log_bayes_factors.below_rql)))},
-                             {"log_bf", number(p.log_bayes_factors.below_rql)},
-                             {"pa_at_aql", row.pa_at_aql},
-                             {"pa_at_rql", row.pa_at_rql},
-                             {"pa_prior", probability(row.log_pa_prior)}});
+        plans.push_back(
+            Json{{"c", p.c},
+                 {"n", p.n},
+                 {"prior_below_rql", probability(result.prior.regions.log_below_rql)},
+                 {"posterior_below_rql", probability(p.posterior.log_below_rql)},
+                 {"posterior_below_aql", probability(p.posterior.log_below_aql)},
+                 {"bf", number(std::exp(static_cast<long double>(p.log_bayes_factors.below_rql)))},
+                 {"log_bf", number(p.log_bayes_factors.below_rql)},
+                 {"pa_at_aql", row.pa_at_aql},
+                 {"pa_at_rql", row.pa_at_rql},
+                 {"pa_prior", probability(row.log_pa_prior)}});
     }
     document["plans"] = plans;
-    if (result.status != exact::SearchStatus::found) document["refusal"] = exact::search_refusal(result.status);
+    if (result.status != exact::SearchStatus::found)
+        document["refusal"] = exact::search_refusal(result.status);
     return document;
 }
 
@@ -153,9 +155,9 @@ Json bayes_lot_document(const BayesLotRequest& request, const BayesLot& lot) {
     const exact::LotPrediction& p = lot.prediction;
     document["good_at_most"] = lot.good_at_most;
     document["bad_above"] = lot.bad_above;
-    document["lot"] = Json{{"good", probability(p.log_good)},         {"between", probability(p.log_between)},
-                           {"bad", probability(p.log_bad)},           {"log_good", number(p.log_good)},
-                           {"log_between", number(p.log_between)},    {"log_bad", number(p.log_bad)}};
+    document["lot"] = Json{{"good", probability(p.log_good)},      {"between", probability(p.log_between)},
+                           {"bad", probability(p.log_bad)},        {"log_good", number(p.log_good)},
+                           {"log_between", number(p.log_between)}, {"log_bad", number(p.log_bad)}};
     document["expected_defectives"] = p.mean;
     document["class_width"] = p.class_width;
     document["distribution_tail"] = LOT_TABLE_TAIL;

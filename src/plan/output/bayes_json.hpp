@@ -13,7 +13,8 @@
 namespace varnoke::plan {
 
 nlohmann::ordered_json bayes_plan_document(const BayesPlanRequest& request, const BayesPlanResult& result);
-nlohmann::ordered_json bayes_infer_document(const BayesInferRequest& request, const BayesInference& inference);
+nlohmann::ordered_json bayes_infer_document(const BayesInferRequest& request,
+                                            const BayesInference& inference);
 nlohmann::ordered_json bayes_lot_document(const BayesLotRequest& request, const BayesLot& lot);
 nlohmann::ordered_json bayes_assess_document(const BayesAssessRequest& request,
                                              const BayesAssessment& assessment);

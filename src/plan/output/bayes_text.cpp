@@ -55,8 +55,9 @@ void write_prior_lines(const BayesPrior& prior, TextOutput& out) {
     out.print("Prior on the process's fraction nonconforming p: %s\n", prior_text(prior).c_str());
     switch (prior.kind) {
         case PriorKind::impartial:
-            out.print("  its median is the RQL %s %% (even odds for p < RQL and p >= RQL before the sample)\n",
-                      percent_text(prior.rql_percent).c_str());
+            out.print(
+                "  its median is the RQL %s %% (even odds for p < RQL and p >= RQL before the sample)\n",
+                percent_text(prior.rql_percent).c_str());
             out.print("  and its mode is %s %%.\n", percent_text(prior.mode_percent).c_str());
             break;
         case PriorKind::history:
@@ -93,8 +94,9 @@ void write_factor_explanation(TextOutput& out) {
 }
 
 // The table of regions, summaries and intervals of several betas side by side.
-void write_beta_table(const BayesPrior& prior, const std::vector<std::pair<std::string, const BetaView*>>& columns,
-                      double level, TextOutput& out) {
+void write_beta_table(const BayesPrior& prior,
+                      const std::vector<std::pair<std::string, const BetaView*>>& columns, double level,
+                      TextOutput& out) {
     std::size_t label_width = 0;
     char level_digits[32];
     std::snprintf(level_digits, sizeof level_digits, "%g", 100.0 * level);
@@ -168,8 +170,8 @@ std::string factor_text(double log_factor) {
 
 std::string prior_text(const BayesPrior& prior) {
     char text[160];
-    std::snprintf(text, sizeof text, "%s, Beta(a = %.10g, b = %.10g)", prior_kind_name(prior.kind), prior.shape.a,
-                  prior.shape.b);
+    std::snprintf(text, sizeof text, "%s, Beta(a = %.10g, b = %.10g)", prior_kind_name(prior.kind),
+                  prior.shape.a, prior.shape.b);
     return text;
 }
 
@@ -178,8 +180,9 @@ void write_bayes_plan_text(const BayesPlanRequest& request, const BayesPlanResul
     write_prior_lines(prior, out);
     out.print("  P(p < RQL %s %%) = %s before the sample.\n\n", percent_text(prior.rql_percent).c_str(),
               probability_text(result.prior.regions.log_below_rql).c_str());
-    out.print("For each acceptance number c, the smallest sample n (up to %lld) at which every outcome of at\n",
-              static_cast<long long>(request.max_n));
+    out.print(
+        "For each acceptance number c, the smallest sample n (up to %lld) at which every outcome of at\n",
+        static_cast<long long>(request.max_n));
     out.print("most c nonconforming gives a Bayes factor of at least %g for p < RQL against p >= RQL:\n\n",
               request.bayes_factor);
     out.print("%4s %9s %12s %12s %11s %10s %10s %10s\n", "c", "n", "P(p<RQL|c)", "BF", "ln BF", "Pa(AQL)",
@@ -206,23 +209,27 @@ void write_bayes_plan_csv(const BayesPlanRequest&, const BayesPlanResult& result
     out.put("c,n,prior_below_rql,posterior_below_rql,bf,log_bf,pa_at_aql,pa_at_rql,pa_prior\n");
     for (const BayesPlanRow& row : result.rows) {
         const exact::BayesPlan& p = row.plan;
-        out.print("%lld,%lld,%s,%s,%s,%s,%s,%s,%s\n", static_cast<long long>(p.c), static_cast<long long>(p.n),
+        out.print("%lld,%lld,%s,%s,%s,%s,%s,%s,%s\n", static_cast<long long>(p.c),
+                  static_cast<long long>(p.n),
                   csv_number(static_cast<double>(std::exp(result.prior.regions.log_below_rql))).c_str(),
                   csv_number(static_cast<double>(std::exp(p.posterior.log_below_rql))).c_str(),
                   csv_number(std::exp(p.log_bayes_factors.below_rql)).c_str(),
                   csv_number(p.log_bayes_factors.below_rql).c_str(), csv_number(row.pa_at_aql).c_str(),
-                  csv_number(row.pa_at_rql).c_str(), csv_number(static_cast<double>(std::exp(row.log_pa_prior))).c_str());
+                  csv_number(row.pa_at_rql).c_str(),
+                  csv_number(static_cast<double>(std::exp(row.log_pa_prior))).c_str());
     }
 }
 
-void write_bayes_infer_text(const BayesInferRequest& request, const BayesInference& inference, TextOutput& out) {
+void write_bayes_infer_text(const BayesInferRequest& request, const BayesInference& inference,
+                            TextOutput& out) {
     const BayesPrior& prior = request.prior;
     write_prior_lines(prior, out);
     out.print("Sample: %lld nonconforming in %lld units.\n", static_cast<long long>(request.d),
               static_cast<long long>(request.n));
     out.print("Posterior: Beta(a = %.10g, b = %.10g).\n\n", inference.posterior.shape.a,
               inference.posterior.shape.b);
-    write_beta_table(prior, {{"prior", &inference.prior}, {"posterior", &inference.posterior}}, request.level, out);
+    write_beta_table(prior, {{"prior", &inference.prior}, {"posterior", &inference.posterior}}, request.level,
+                     out);
     out.print("\nBayes factors of the sample:\n");
     write_factors(inference.log_bayes_factors, out);
     out.print("Reading: %s.\n", evidence_reading(inference.log_bayes_factors.below_rql).c_str());
@@ -260,7 +267,8 @@ void write_bayes_lot_text(const BayesLotRequest& request, const BayesLot& lot, T
     for (const std::string& label : labels)
         width = std::max(width, label.size());
     for (std::size_t i = 0; i < 3; ++i)
-        out.print("  %-*s   %s\n", static_cast<int>(width), labels[i].c_str(), probability_text(values[i]).c_str());
+        out.print("  %-*s   %s\n", static_cast<int>(width), labels[i].c_str(),
+                  probability_text(values[i]).c_str());
     out.print("  expected D: %.6g\n\n", p.mean);
     out.put("Distribution of D (predictive: the process's p is not known, only its posterior)");
     if (p.first > request.d || p.last < request.lot)
@@ -307,7 +315,8 @@ void write_bayes_assess_text(const BayesAssessRequest& request, const BayesAsses
     const int w = static_cast<int>(std::max<std::size_t>(label_width_probe.size(), 28));
     out.print("%-*s %14s %16s %16s\n", w, "", "prior", "given accepted", "given rejected");
     const auto row = [&](const std::string& label, long double exact::BetaRegions::*member) {
-        out.print("%-*s %14s %16s %16s\n", w, label.c_str(), probability_text(a.prior.regions.*member).c_str(),
+        out.print("%-*s %14s %16s %16s\n", w, label.c_str(),
+                  probability_text(a.prior.regions.*member).c_str(),
                   probability_text(a.through.accepted.*member).c_str(),
                   rejects ? probability_text(a.through.rejected.*member).c_str() : "-");
     };
@@ -318,7 +327,8 @@ void write_bayes_assess_text(const BayesAssessRequest& request, const BayesAsses
               factor_text(a.accepted_bayes_factors.below_rql).c_str(),
               rejects ? factor_text(a.rejected_bayes_factors.below_rql).c_str() : "-");
     out.print("\nGiven accepted: %s.\n", evidence_reading(a.accepted_bayes_factors.below_rql).c_str());
-    if (rejects) out.print("Given rejected: %s.\n", evidence_reading(a.rejected_bayes_factors.below_rql).c_str());
+    if (rejects)
+        out.print("Given rejected: %s.\n", evidence_reading(a.rejected_bayes_factors.below_rql).c_str());
     out.put(
         "The classical OC says how often a process at a stated p is accepted; the columns given accepted\n"
         "and given rejected say what the decision tells about p, for processes spread as the prior says.\n");

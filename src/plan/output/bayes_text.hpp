@@ -14,8 +14,10 @@ namespace varnoke::plan {
 
 void write_bayes_plan_text(const BayesPlanRequest& request, const BayesPlanResult& result, TextOutput& out);
 void write_bayes_plan_csv(const BayesPlanRequest& request, const BayesPlanResult& result, TextOutput& out);
-void write_bayes_infer_text(const BayesInferRequest& request, const BayesInference& inference, TextOutput& out);
-void write_bayes_infer_csv(const BayesInferRequest& request, const BayesInference& inference, TextOutput& out);
+void write_bayes_infer_text(const BayesInferRequest& request, const BayesInference& inference,
+                            TextOutput& out);
+void write_bayes_infer_csv(const BayesInferRequest& request, const BayesInference& inference,
+                           TextOutput& out);
 void write_bayes_lot_text(const BayesLotRequest& request, const BayesLot& lot, TextOutput& out);
 void write_bayes_lot_csv(const BayesLotRequest& request, const BayesLot& lot, TextOutput& out);
 void write_bayes_assess_text(const BayesAssessRequest& request, const BayesAssessment& assessment,

@@ -27,10 +27,14 @@ constexpr double VISIBLE_TAIL = 1e-5;  // a lot's classes left out of its pictur
 std::string xml_text(const std::string& text) {
     std::string escaped;
     for (const char c : text) {
-        if (c == '<') escaped += "&lt;";
-        else if (c == '>') escaped += "&gt;";
-        else if (c == '&') escaped += "&amp;";
-        else escaped += c;
+        if (c == '<')
+            escaped += "&lt;";
+        else if (c == '>')
+            escaped += "&gt;";
+        else if (c == '&')
+            escaped += "&amp;";
+        else
+            escaped += c;
     }
     return escaped;
 }
@@ -38,7 +42,8 @@ std::string xml_text(const std::string& text) {
 // A vertical line across the plot at a quality, labelled inside the plot
 // just right of its top, `row` lines down (so that two near lines keep
 // their labels apart).
-void quality_line(SvgFrame& frame, double x, double y_top, const char* colour, const std::string& label, int row) {
+void quality_line(SvgFrame& frame, double x, double y_top, const char* colour, const std::string& label,
+                  int row) {
     frame.drop_line(x, y_top, colour);
     frame.out().print(
         "<text x=\"%.2f\" y=\"%.2f\" font-family=\"%s\" font-size=\"13\" fill=\"%s\">%s</text>\n",
@@ -46,8 +51,10 @@ void quality_line(SvgFrame& frame, double x, double y_top, const char* colour, c
 }
 
 void aql_rql_lines(SvgFrame& frame, const BayesPrior& prior, double y_top) {
-    quality_line(frame, prior.aql_percent, y_top, AQL_COLOUR, "AQL " + percent_text(prior.aql_percent) + " %", 0);
-    quality_line(frame, prior.rql_percent, y_top, RQL_COLOUR, "RQL " + percent_text(prior.rql_percent) + " %", 1);
+    quality_line(frame, prior.aql_percent, y_top, AQL_COLOUR, "AQL " + percent_text(prior.aql_percent) + " %",
+                 0);
+    quality_line(frame, prior.rql_percent, y_top, RQL_COLOUR, "RQL " + percent_text(prior.rql_percent) + " %",
+                 1);
 }
 
 // The top of a density axis: the largest finite density on the grid away
@@ -74,8 +81,8 @@ FrameAxis density_axis(double top) {
 }
 
 // The curve of one column of the densities, held within the plot.
-std::vector<std::pair<double, double>> density_curve(const std::vector<DensityPoint>& density, std::size_t column,
-                                                     double y_max) {
+std::vector<std::pair<double, double>> density_curve(const std::vector<DensityPoint>& density,
+                                                     std::size_t column, double y_max) {
     std::vector<std::pair<double, double>> points;
     for (const DensityPoint& point : density) {
         const double v = point.values[column];
@@ -112,38 +119,44 @@ void write_density_picture(TextOutput& out, const std::string& heading, const Ba
 }
 
 std::string regions_detail(const exact::BetaRegions& r) {
-    return "below AQL " + probability_text(r.log_below_aql) + ", above RQL " + probability_text(r.log_above_rql);
+    return "below AQL " + probability_text(r.log_below_aql) + ", above RQL " +
+           probability_text(r.log_above_rql);
 }
 
 }  // namespace
 
-void write_bayes_infer_picture(TextOutput& out, const BayesInferRequest& request, const BayesInference& inference) {
-    const std::string heading = "Prior and posterior after " + std::to_string(request.d) + " nonconforming in " +
-                                std::to_string(request.n);
+void write_bayes_infer_picture(TextOutput& out, const BayesInferRequest& request,
+                               const BayesInference& inference) {
+    const std::string heading = "Prior and posterior after " + std::to_string(request.d) +
+                                " nonconforming in " + std::to_string(request.n);
     write_density_picture(
         out, heading, request.prior, inference.axis, inference.density,
         {LegendEntry{CurveStyle{PRIOR_COLOUR, "8,4"}, "prior " + beta_label(inference.prior.shape),
                      regions_detail(inference.prior.regions)},
          LegendEntry{style_of(0), "posterior " + beta_label(inference.posterior.shape),
                      regions_detail(inference.posterior.regions)},
-         LegendEntry{CurveStyle{"white", "none"}, "Bayes factor " + factor_text(inference.log_bayes_factors.below_rql),
+         LegendEntry{CurveStyle{"white", "none"},
+                     "Bayes factor " + factor_text(inference.log_bayes_factors.below_rql),
                      "for p < RQL against p >= RQL"}});
 }
 
-void write_bayes_assess_picture(TextOutput& out, const BayesAssessRequest& request, const BayesAssessment& a) {
+void write_bayes_assess_picture(TextOutput& out, const BayesAssessRequest& request,
+                                const BayesAssessment& a) {
     std::vector<LegendEntry> entries{
         LegendEntry{CurveStyle{PRIOR_COLOUR, "8,4"}, "prior " + beta_label(a.prior.shape),
                     regions_detail(a.prior.regions)},
         LegendEntry{style_of(0), "given accepted, P = " + probability_text(a.through.log_accept),
                     regions_detail(a.through.accepted)}};
     if (std::isfinite(static_cast<double>(a.through.log_reject)))
-        entries.push_back(LegendEntry{style_of(1), "given rejected, P = " + probability_text(a.through.log_reject),
+        entries.push_back(LegendEntry{style_of(1),
+                                      "given rejected, P = " + probability_text(a.through.log_reject),
                                       regions_detail(a.through.rejected)});
-    write_density_picture(out, "The plan " + request.plan.label + " seen through the prior", request.prior, a.axis,
-                          a.density, entries);
+    write_density_picture(out, "The plan " + request.plan.label + " seen through the prior", request.prior,
+                          a.axis, a.density, entries);
 }
 
-void write_bayes_plan_picture(TextOutput& out, const BayesPlanRequest& request, const BayesPlanResult& result) {
+void write_bayes_plan_picture(TextOutput& out, const BayesPlanRequest& request,
+                              const BayesPlanResult& result) {
     FrameAxis y;
     y.max = 1.0;
     y.step = 0.1;
@@ -164,7 +177,8 @@ void write_bayes_plan_picture(TextOutput& out, const BayesPlanRequest& request, 
     top = density_top(prior, result.axis);
     std::vector<std::pair<double, double>> prior_curve;
     for (const DensityPoint& point : prior)
-        if (!std::isnan(point.values[0])) prior_curve.emplace_back(point.percent, std::min(point.values[0] / top, 1.0));
+        if (!std::isnan(point.values[0]))
+            prior_curve.emplace_back(point.percent, std::min(point.values[0] / top, 1.0));
     const CurveStyle prior_style{PRIOR_COLOUR, "8,4"};
     frame.curve(prior_curve, prior_style);
     std::vector<LegendEntry> entries{
@@ -181,9 +195,10 @@ void write_bayes_plan_picture(TextOutput& out, const BayesPlanRequest& request, 
                                 exact::operating_point(plan, exact::ModelKind::binomial, percent / 100.0).pa);
         }
         frame.curve(points, style_of(j));
-        entries.push_back({style_of(j), "n=" + std::to_string(p.n) + ", c=" + std::to_string(p.c),
-                           "BF " + factor_text(p.log_bayes_factors.below_rql) + ", Pa(RQL) " +
-                               probability_text(std::log(static_cast<long double>(result.rows[j].pa_at_rql)))});
+        entries.push_back(
+            {style_of(j), "n=" + std::to_string(p.n) + ", c=" + std::to_string(p.c),
+             "BF " + factor_text(p.log_bayes_factors.below_rql) + ", Pa(RQL) " +
+                 probability_text(std::log(static_cast<long double>(result.rows[j].pa_at_rql)))});
     }
     frame.legend(entries);
     frame.close();
@@ -191,8 +206,12 @@ void write_bayes_plan_picture(TextOutput& out, const BayesPlanRequest& request, 
 
 void write_bayes_lot_picture(TextOutput& out, const BayesLotRequest& request, const BayesLot& lot) {
     const exact::LotPrediction& p = lot.prediction;
-    const auto class_first = [&](std::size_t j) { return p.first + static_cast<std::int64_t>(j) * p.class_width; };
-    const auto class_last = [&](std::size_t j) { return std::min(class_first(j) + p.class_width - 1, p.last); };
+    const auto class_first = [&](std::size_t j) {
+        return p.first + static_cast<std::int64_t>(j) * p.class_width;
+    };
+    const auto class_last = [&](std::size_t j) {
+        return std::min(class_first(j) + p.class_width - 1, p.last);
+    };
     // The classes drawn: all but tails of VISIBLE_TAIL each, and the classes
     // at both boundaries where the table has them.
     std::size_t from = 0, to = p.classes.size() - 1;
@@ -207,7 +226,8 @@ void write_bayes_lot_picture(TextOutput& out, const BayesLotRequest& request, co
         --to;
     }
     // The x axis counts from a round origin at or below the first count drawn.
-    const double first = static_cast<double>(class_first(from)), end = static_cast<double>(class_last(to) + 1);
+    const double first = static_cast<double>(class_first(from)),
+                 end = static_cast<double>(class_last(to) + 1);
     const FrameAxis probe = round_axis(end - first);
     const double origin = std::floor(first / probe.step) * probe.step;
     FrameAxis x = round_axis(end - origin);
@@ -217,15 +237,18 @@ void write_bayes_lot_picture(TextOutput& out, const BayesLotRequest& request, co
         top = std::max(top, c);
     const FrameAxis y = round_axis(std::max(top, 1e-300) * 1.08);
     SvgFrame frame(out, x, y);
-    const std::string heading = "Nonconforming units in the lot of " + std::to_string(request.lot) + " after " +
-                                std::to_string(request.d) + " in " + std::to_string(request.n);
+    const std::string heading = "Nonconforming units in the lot of " + std::to_string(request.lot) +
+                                " after " + std::to_string(request.d) + " in " + std::to_string(request.n);
     frame.open(heading,
-               p.class_width > 1 ? "Nonconforming units D in the lot (classes of " + std::to_string(p.class_width) + ")"
-                                 : std::string("Nonconforming units D in the lot"),
+               p.class_width > 1
+                   ? "Nonconforming units D in the lot (classes of " + std::to_string(p.class_width) + ")"
+                   : std::string("Nonconforming units D in the lot"),
                p.class_width > 1 ? "Probability of the class" : "Probability");
     for (std::size_t j = from; j <= to; ++j) {
         const std::int64_t low = class_first(j), high = class_last(j);
-        const char* colour = high <= lot.good_at_most ? AQL_COLOUR : low > lot.bad_above ? RQL_COLOUR : BETWEEN_COLOUR;
+        const char* colour = high <= lot.good_at_most ? AQL_COLOUR
+                             : low > lot.bad_above    ? RQL_COLOUR
+                                                      : BETWEEN_COLOUR;
         const double left = frame.x(static_cast<double>(low) - origin);
         const double right = frame.x(static_cast<double>(high + 1) - origin);
         const double height = frame.plot_bottom() - frame.y(p.classes[j]);
@@ -239,18 +262,19 @@ void write_bayes_lot_picture(TextOutput& out, const BayesLotRequest& request, co
         if (at < 0.0 || at > x.max) return;
         quality_line(frame, at, y.max, colour, label, row);
     };
-    boundary(lot.good_at_most, AQL_COLOUR, "AQL x N = " + percent_text(request.prior.aql_percent *
-                                                                      static_cast<double>(request.lot) / 100.0),
-             0);
-    boundary(lot.bad_above, RQL_COLOUR, "RQL x N = " + percent_text(request.prior.rql_percent *
-                                                                   static_cast<double>(request.lot) / 100.0),
-             1);
-    frame.legend({{CurveStyle{AQL_COLOUR, "none"},
-                   xml_text("D <= ") + std::to_string(lot.good_at_most) + ": " + probability_text(p.log_good),
-                   "at most AQL x N"},
-                  {CurveStyle{BETWEEN_COLOUR, "none"}, "between: " + probability_text(p.log_between), ""},
-                  {CurveStyle{RQL_COLOUR, "none"}, "D > " + std::to_string(lot.bad_above) + ": " + probability_text(p.log_bad),
-                   "more than RQL x N"}});
+    boundary(
+        lot.good_at_most, AQL_COLOUR,
+        "AQL x N = " + percent_text(request.prior.aql_percent * static_cast<double>(request.lot) / 100.0), 0);
+    boundary(
+        lot.bad_above, RQL_COLOUR,
+        "RQL x N = " + percent_text(request.prior.rql_percent * static_cast<double>(request.lot) / 100.0), 1);
+    frame.legend(
+        {{CurveStyle{AQL_COLOUR, "none"},
+          xml_text("D <= ") + std::to_string(lot.good_at_most) + ": " + probability_text(p.log_good),
+          "at most AQL x N"},
+         {CurveStyle{BETWEEN_COLOUR, "none"}, "between: " + probability_text(p.log_between), ""},
+         {CurveStyle{RQL_COLOUR, "none"},
+          "D > " + std::to_string(lot.bad_above) + ": " + probability_text(p.log_bad), "more than RQL x N"}});
     frame.close();
 }
 

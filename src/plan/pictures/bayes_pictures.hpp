@@ -11,10 +11,12 @@
 
 namespace varnoke::plan {
 
-void write_bayes_infer_picture(TextOutput& out, const BayesInferRequest& request, const BayesInference& inference);
+void write_bayes_infer_picture(TextOutput& out, const BayesInferRequest& request,
+                               const BayesInference& inference);
 void write_bayes_assess_picture(TextOutput& out, const BayesAssessRequest& request,
                                 const BayesAssessment& assessment);
-void write_bayes_plan_picture(TextOutput& out, const BayesPlanRequest& request, const BayesPlanResult& result);
+void write_bayes_plan_picture(TextOutput& out, const BayesPlanRequest& request,
+                              const BayesPlanResult& result);
 void write_bayes_lot_picture(TextOutput& out, const BayesLotRequest& request, const BayesLot& lot);
 
 }  // namespace varnoke::plan

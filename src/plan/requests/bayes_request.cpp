@@ -33,7 +33,8 @@ PriorKind read_kind(const BayesPriorInput& input) {
         if (input.a || input.b) return PriorKind::beta;
         return PriorKind::impartial;
     }
-    for (const PriorKind kind : {PriorKind::uniform, PriorKind::impartial, PriorKind::history, PriorKind::beta}) {
+    for (const PriorKind kind :
+         {PriorKind::uniform, PriorKind::impartial, PriorKind::history, PriorKind::beta}) {
         if (*input.prior == prior_kind_name(kind)) return kind;
     }
     require_value(*input.prior, "prior");
@@ -107,8 +108,8 @@ BayesPrior read_prior(const BayesPriorInput& input) {
             if (!exact::impartial_prior_exists(median, mode)) {
                 const char* parameter = input.mode ? "mode" : "rql";
                 refuse(parameter, input.mode ? *input.mode : *input.rql,
-                       "no beta distribution has its median at the RQL " + *input.rql + " % and its mode at " +
-                           (input.mode ? *input.mode : *input.aql) +
+                       "no beta distribution has its median at the RQL " + *input.rql +
+                           " % and its mode at " + (input.mode ? *input.mode : *input.aql) +
                            " %: the median of a beta with its mode at m lies strictly between m and 50 %; "
                            "move the mode or the RQL, or take another prior (--prior uniform)");
             }
@@ -119,14 +120,15 @@ BayesPrior read_prior(const BayesPriorInput& input) {
     return prior;
 }
 
-std::int64_t read_sample_count(const std::optional<std::string>& text, const char* parameter, const char* what,
-                               std::int64_t low) {
+std::int64_t read_sample_count(const std::optional<std::string>& text, const char* parameter,
+                               const char* what, std::int64_t low) {
     if (!text) refuse(parameter, "", std::string("the ") + what + " --" + parameter + " is required");
     const std::int64_t value = read_count(*text, parameter, what);
     if (value < low)
         refuse(parameter, *text, std::string("the ") + what + " must be at least " + count_text(low));
     if (value > MAX_BAYES_SAMPLE)
-        refuse(parameter, *text, std::string("the ") + what + " must be at most " + count_text(MAX_BAYES_SAMPLE));
+        refuse(parameter, *text,
+               std::string("the ") + what + " must be at most " + count_text(MAX_BAYES_SAMPLE));
     return value;
 }
 
@@ -163,14 +165,14 @@ Checked<BayesPlanRequest> check_bayes_plan(const BayesPlanInput& input) {
         request.prior = read_prior(input.prior);
         if (input.bf) {
             request.bayes_factor = read_real(*input.bf, "bf");
-            if (!(request.bayes_factor > 0.0))
-                refuse("bf", *input.bf, "the Bayes factor must be positive");
+            if (!(request.bayes_factor > 0.0)) refuse("bf", *input.bf, "the Bayes factor must be positive");
         }
         if (input.max_n) request.max_n = read_sample_count(input.max_n, "max-n", "largest sample size", 1);
         if (input.max_c) {
             request.max_c = read_count(*input.max_c, "max-c", "largest acceptance number");
             if (request.max_c > MAX_BAYES_MAX_C)
-                refuse("max-c", *input.max_c, "the table lists at most " + count_text(MAX_BAYES_MAX_C + 1) + " plans");
+                refuse("max-c", *input.max_c,
+                       "the table lists at most " + count_text(MAX_BAYES_MAX_C + 1) + " plans");
         }
         return request;
     });

@@ -16,9 +16,9 @@ std::optional<std::string> optional_value(const Query& query, const std::string&
 }
 
 BayesPriorInput prior_input(const Query& query) {
-    return BayesPriorInput{optional_value(query, "aql"),     optional_value(query, "rql"),
-                           optional_value(query, "prior"),   optional_value(query, "history"),
-                           optional_value(query, "a"),       optional_value(query, "b"),
+    return BayesPriorInput{optional_value(query, "aql"),   optional_value(query, "rql"),
+                           optional_value(query, "prior"), optional_value(query, "history"),
+                           optional_value(query, "a"),     optional_value(query, "b"),
                            optional_value(query, "mode")};
 }
 
@@ -48,37 +48,39 @@ std::vector<ApiParameter> with_prior(std::vector<ApiParameter> own) {
 // acceptance numbers; a lot's sums run over up to 10^8 counts, a plan's
 // over up to 10^7 outcomes: those three are long-running.
 ApiEndpoint plan_endpoint() {
-    return ApiEndpoint{"bayes-plan", with_prior({{"bf"}, {"max-n"}, {"max-c"}}), true, [](const Query& query) {
-                           return answer(check_bayes_plan(BayesPlanInput{prior_input(query),
-                                                                         optional_value(query, "bf"),
-                                                                         optional_value(query, "max-n"),
-                                                                         optional_value(query, "max-c")}),
-                                         plan_bayes, bayes_plan_document);
-                       }};
+    return ApiEndpoint{
+        "bayes-plan", with_prior({{"bf"}, {"max-n"}, {"max-c"}}), true, [](const Query& query) {
+            return answer(check_bayes_plan(BayesPlanInput{prior_input(query), optional_value(query, "bf"),
+                                                          optional_value(query, "max-n"),
+                                                          optional_value(query, "max-c")}),
+                          plan_bayes, bayes_plan_document);
+        }};
 }
 
 ApiEndpoint infer_endpoint() {
     return ApiEndpoint{"bayes-infer", with_prior({{"n"}, {"d"}, {"level"}}), false, [](const Query& query) {
-                           return answer(check_bayes_infer(BayesInferInput{prior_input(query), sample_input(query),
-                                                                           optional_value(query, "level")}),
-                                         infer_bayes, bayes_infer_document);
+                           return answer(
+                               check_bayes_infer(BayesInferInput{prior_input(query), sample_input(query),
+                                                                 optional_value(query, "level")}),
+                               infer_bayes, bayes_infer_document);
                        }};
 }
 
 ApiEndpoint lot_endpoint() {
     return ApiEndpoint{"bayes-lot", with_prior({{"n"}, {"d"}, {"lot"}}), true, [](const Query& query) {
-                           return answer(check_bayes_lot(BayesLotInput{prior_input(query), sample_input(query),
-                                                                       optional_value(query, "lot")}),
-                                         predict_bayes_lot, bayes_lot_document);
+                           return answer(
+                               check_bayes_lot(BayesLotInput{prior_input(query), sample_input(query),
+                                                             optional_value(query, "lot")}),
+                               predict_bayes_lot, bayes_lot_document);
                        }};
 }
 
 ApiEndpoint assess_endpoint() {
-    return ApiEndpoint{"bayes-assess", with_prior({{"plan", true}}), true, [](const Query& query) {
-                           return answer(check_bayes_assess(BayesAssessInput{values_of(query, "plan"),
-                                                                             prior_input(query)}),
-                                         assess_bayes, bayes_assess_document);
-                       }};
+    return ApiEndpoint{
+        "bayes-assess", with_prior({{"plan", true}}), true, [](const Query& query) {
+            return answer(check_bayes_assess(BayesAssessInput{values_of(query, "plan"), prior_input(query)}),
+                          assess_bayes, bayes_assess_document);
+        }};
 }
 
 }  // namespace

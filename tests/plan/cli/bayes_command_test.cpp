@@ -140,8 +140,9 @@ TEST(BayesCommand, AssessReadsAClassicalPlanThroughThePrior) {
     EXPECT_NEAR(j["pa_prior"].get<double>() + j["pr_prior"].get<double>(), 1.0, 1e-15);
     for (const char* decision : {"accepted", "rejected"}) {
         const nlohmann::json& d = j[decision];
-        EXPECT_NEAR(d["p_below_aql"].get<double>() + d["p_between"].get<double>() + d["p_above_rql"].get<double>(),
-                    1.0, 1e-14)
+        EXPECT_NEAR(
+            d["p_below_aql"].get<double>() + d["p_between"].get<double>() + d["p_above_rql"].get<double>(),
+            1.0, 1e-14)
             << decision;
         EXPECT_TRUE(d.contains("bf") && d.contains("log_bf")) << decision;
     }
@@ -179,7 +180,8 @@ TEST(BayesCommand, PriorsOfEveryKind) {
         EXPECT_NEAR(j["posterior"]["a"].get<double>(), c.a + 1.0, 1e-14 * c.a);
         EXPECT_NEAR(j["posterior"]["b"].get<double>(), c.b + 9.0, 1e-14 * c.b);
     }
-    const nlohmann::json h = json_of(with_points({"bayes", "infer", "--n", "1", "--d", "0", "--history", "3/200"}));
+    const nlohmann::json h =
+        json_of(with_points({"bayes", "infer", "--n", "1", "--d", "0", "--history", "3/200"}));
     EXPECT_EQ(h["prior"]["history"]["nonconforming"], 3);
     EXPECT_EQ(h["prior"]["history"]["units"], 200);
 }
@@ -187,12 +189,12 @@ TEST(BayesCommand, PriorsOfEveryKind) {
 // A sample of 10^7 moves the odds by far more than the largest double: the
 // factor is null, its log is given; the text writes it from the log.
 TEST(BayesCommand, FactorsBeyondTheLargestDoubleAreGivenInLogs) {
-    const std::vector<std::string> args{"bayes", "infer", "--aql", "0.5", "--rql", "1.5",
-                                        "--n",   "10000000", "--d",  "1000"};
+    const std::vector<std::string> args{"bayes", "infer", "--aql",    "0.5", "--rql",
+                                        "1.5",   "--n",   "10000000", "--d", "1000"};
     const nlohmann::json j = json_of(args);
     EXPECT_TRUE(j["bf"].is_null());
     EXPECT_GT(j["log_bf"].get<double>(), 100000.0);
-    EXPECT_TRUE(j["p_above_rql"].get<double>() == 0.0);  // underflows as a probability ...
+    EXPECT_TRUE(j["p_above_rql"].get<double>() == 0.0);       // underflows as a probability ...
     EXPECT_LT(j["log_p_above_rql"].get<double>(), -60000.0);  // ... and not as a log
     const Outcome text = run(args);
     ASSERT_EQ(text.status, 0);
@@ -220,8 +222,8 @@ TEST(BayesCommand, CsvIsEachSubcommandsTable) {
          "c,n,prior_below_rql,posterior_below_rql,bf,log_bf,pa_at_aql,pa_at_rql,pa_prior", 3},
         {with_points({"bayes", "lot", "--n", "30", "--d", "0", "--lot", "100", "--csv"}),
          "defectives,defectives_to,probability", 71},
-        {with_points({"bayes", "infer", "--n", "30", "--d", "0", "--csv"}), "percent,prior_density,posterior_density",
-         0},
+        {with_points({"bayes", "infer", "--n", "30", "--d", "0", "--csv"}),
+         "percent,prior_density,posterior_density", 0},
         {with_points({"bayes", "assess", "50/1", "--csv"}),
          "percent,prior_density,accepted_density,rejected_density", 0},
     };
@@ -231,15 +233,18 @@ TEST(BayesCommand, CsvIsEachSubcommandsTable) {
         ASSERT_EQ(r.status, 0) << r.err;
         EXPECT_TRUE(r.out.starts_with(c.header + "\n")) << r.out.substr(0, 200);
         const auto lines = static_cast<std::size_t>(std::count(r.out.begin(), r.out.end(), '\n'));
-        if (c.rows > 0) EXPECT_EQ(lines, c.rows + 1);
-        else EXPECT_GT(lines, 200u);
+        if (c.rows > 0)
+            EXPECT_EQ(lines, c.rows + 1);
+        else
+            EXPECT_GT(lines, 200u);
     }
 }
 
 TEST(BayesCommand, DrawsItsPictures) {
     const std::string file = ::testing::TempDir() + "bayes_picture.svg";
     for (const std::vector<std::string>& args :
-         {with_points({"bayes", "infer", "--n", "30", "--d", "0"}), with_points({"bayes", "plan", "--max-n", "40"}),
+         {with_points({"bayes", "infer", "--n", "30", "--d", "0"}),
+          with_points({"bayes", "plan", "--max-n", "40"}),
           with_points({"bayes", "lot", "--n", "30", "--d", "0", "--lot", "100"}),
           with_points({"bayes", "assess", "50/1"})}) {
         SCOPED_TRACE(joined(args));
@@ -263,7 +268,8 @@ TEST(BayesCommand, SaysWhenNoSampleReachesTheFactor) {
         EXPECT_EQ(r.status, 1);
         EXPECT_EQ(r.out, "");
         EXPECT_EQ(r.err,
-                  "varnoke-plan: no sample up to the largest n gives the Bayes factor asked; raise the largest n or "
+                  "varnoke-plan: no sample up to the largest n gives the Bayes factor asked; raise the "
+                  "largest n or "
                   "lower the Bayes factor\n");
     }
 }
@@ -277,27 +283,34 @@ TEST(BayesCommand, BadUsageIsOneLineAndStatusTwo) {
         {{"bayes", "infer", "--rql", "15", "--n", "30", "--d", "0"}, "--aql"},
         {with_points({"bayes", "infer", "--n", "30"}), "--d"},
         {with_points({"bayes", "infer", "--d", "0"}), "--n"},
-        {with_points({"bayes", "infer", "--n", "30", "--d", "31"}), "--d 31: the sample holds 31 nonconforming units in 30"},
-        {{"bayes", "infer", "--aql", "15", "--rql", "15", "--n", "30", "--d", "0"}, "--aql 15: the AQL must be below the RQL"},
+        {with_points({"bayes", "infer", "--n", "30", "--d", "31"}),
+         "--d 31: the sample holds 31 nonconforming units in 30"},
+        {{"bayes", "infer", "--aql", "15", "--rql", "15", "--n", "30", "--d", "0"},
+         "--aql 15: the AQL must be below the RQL"},
         {{"bayes", "infer", "--aql", "20", "--rql", "15", "--n", "30", "--d", "0"}, "--aql 20: "},
-        {with_points({"bayes", "infer", "--n", "30", "--d", "0", "--a", "0", "--b", "1"}), "--a 0: a must be positive"},
-        {with_points({"bayes", "infer", "--n", "30", "--d", "0", "--a", "1", "--b", "-2"}), "--b -2: b must be positive"},
+        {with_points({"bayes", "infer", "--n", "30", "--d", "0", "--a", "0", "--b", "1"}),
+         "--a 0: a must be positive"},
+        {with_points({"bayes", "infer", "--n", "30", "--d", "0", "--a", "1", "--b", "-2"}),
+         "--b -2: b must be positive"},
         {with_points({"bayes", "infer", "--n", "30", "--d", "0", "--prior", "beta", "--a", "1"}), "--b"},
         {with_points({"bayes", "infer", "--n", "30", "--d", "0", "--history", "5/4"}),
          "--history 5/4: the history has more nonconforming units (5) than units (4)"},
-        {with_points({"bayes", "infer", "--n", "30", "--d", "0", "--history", "5"}), "--history 5: the history is D/M"},
+        {with_points({"bayes", "infer", "--n", "30", "--d", "0", "--history", "5"}),
+         "--history 5: the history is D/M"},
         {with_points({"bayes", "infer", "--n", "30", "--d", "0", "--prior", "history"}), "--history"},
         {with_points({"bayes", "infer", "--n", "30", "--d", "0", "--prior", "flat"}), "--prior flat: "},
         {with_points({"bayes", "infer", "--n", "30", "--d", "0", "--prior", "uniform", "--a", "2"}),
          "--a 2: --prior uniform takes no --a"},
-        {with_points({"bayes", "infer", "--n", "30", "--d", "0", "--prior", "beta", "--a", "2", "--b", "3", "--mode", "1"}),
+        {with_points({"bayes", "infer", "--n", "30", "--d", "0", "--prior", "beta", "--a", "2", "--b", "3",
+                      "--mode", "1"}),
          "--mode 1: --prior beta takes no --mode"},
         {{"bayes", "infer", "--aql", "5", "--rql", "60", "--n", "30", "--d", "0"},
          "--rql 60: no beta distribution has its median at the RQL 60 % and its mode at 5 %"},
         {with_points({"bayes", "infer", "--n", "30", "--d", "0", "--mode", "20"}),
          "--mode 20: no beta distribution has its median at the RQL 15 % and its mode at 20 %"},
         {with_points({"bayes", "infer", "--n", "30", "--d", "0", "--level", "1"}), "--level 1: "},
-        {with_points({"bayes", "infer", "--n", "10000001", "--d", "0"}), "--n 10000001: the sample size must be at most"},
+        {with_points({"bayes", "infer", "--n", "10000001", "--d", "0"}),
+         "--n 10000001: the sample size must be at most"},
         {with_points({"bayes", "lot", "--n", "30", "--d", "0"}), "--lot"},
         {with_points({"bayes", "lot", "--n", "30", "--d", "0", "--lot", "29"}),
          "--lot 29: the lot (29) is smaller than the sample (30)"},
@@ -328,7 +341,8 @@ TEST(BayesCommand, HelpNamesTheSubcommandsAndOptions) {
     for (const char* name : {"plan", "infer", "lot", "assess"})
         EXPECT_NE(r.out.find(name), std::string::npos) << name;
     const Outcome plan = run({"bayes", "plan", "--help"});
-    for (const char* option : {"--prior", "--history", "--mode", "--bf", "--max-n", "--max-c", "--json", "--csv", "--svg"})
+    for (const char* option :
+         {"--prior", "--history", "--mode", "--bf", "--max-n", "--max-c", "--json", "--csv", "--svg"})
         EXPECT_NE(plan.out.find(option), std::string::npos) << option;
 }
 

@@ -34,17 +34,20 @@ struct Same {
 // Every subcommand, every kind of prior, the options each has; a plan in one
 // value and in two.
 const std::vector<Same> SAME_ANSWERS{
-    {"/api/bayes-plan?aql=5&rql=15&max-n=40", {"bayes", "plan", "--aql", "5", "--rql", "15", "--max-n", "40"}},
+    {"/api/bayes-plan?aql=5&rql=15&max-n=40",
+     {"bayes", "plan", "--aql", "5", "--rql", "15", "--max-n", "40"}},
     {"/api/bayes-plan?aql=1&rql=5&prior=uniform&bf=10&max-c=3",
      {"bayes", "plan", "--aql", "1", "--rql", "5", "--prior", "uniform", "--bf", "10", "--max-c", "3"}},
     {"/api/bayes-plan?aql=0.1&rql=0.2&bf=1e6&max-n=10000000&max-c=2",
      {"bayes", "plan", "--aql", "0.1", "--rql", "0.2", "--bf", "1e6", "--max-n", "10000000", "--max-c", "2"}},
-    {"/api/bayes-infer?aql=5&rql=15&n=30&d=0", {"bayes", "infer", "--aql", "5", "--rql", "15", "--n", "30", "--d", "0"}},
+    {"/api/bayes-infer?aql=5&rql=15&n=30&d=0",
+     {"bayes", "infer", "--aql", "5", "--rql", "15", "--n", "30", "--d", "0"}},
     {"/api/bayes-infer?aql=2&rql=8&n=120&d=3&history=4/300&level=0.9",
-     {"bayes", "infer", "--aql", "2", "--rql", "8", "--n", "120", "--d", "3", "--history", "4/300", "--level", "0.9"}},
+     {"bayes", "infer", "--aql", "2", "--rql", "8", "--n", "120", "--d", "3", "--history", "4/300", "--level",
+      "0.9"}},
     {"/api/bayes-infer?aql=2&rql=8&n=50&d=1&prior=beta&a=0.5&b=0.5",
-     {"bayes", "infer", "--aql", "2", "--rql", "8", "--n", "50", "--d", "1", "--prior", "beta", "--a", "0.5", "--b",
-      "0.5"}},
+     {"bayes", "infer", "--aql", "2", "--rql", "8", "--n", "50", "--d", "1", "--prior", "beta", "--a", "0.5",
+      "--b", "0.5"}},
     {"/api/bayes-infer?aql=0.5&rql=1.5&n=10000000&d=1000",
      {"bayes", "infer", "--aql", "0.5", "--rql", "1.5", "--n", "10000000", "--d", "1000"}},
     {"/api/bayes-infer?aql=5&rql=15&n=0&d=0&mode=0",
@@ -52,7 +55,8 @@ const std::vector<Same> SAME_ANSWERS{
     {"/api/bayes-lot?aql=5&rql=15&n=30&d=0&lot=100",
      {"bayes", "lot", "--aql", "5", "--rql", "15", "--n", "30", "--d", "0", "--lot", "100"}},
     {"/api/bayes-lot?aql=1&rql=4&n=200&d=2&lot=100000&prior=uniform",
-     {"bayes", "lot", "--aql", "1", "--rql", "4", "--n", "200", "--d", "2", "--lot", "100000", "--prior", "uniform"}},
+     {"bayes", "lot", "--aql", "1", "--rql", "4", "--n", "200", "--d", "2", "--lot", "100000", "--prior",
+      "uniform"}},
     {"/api/bayes-assess?aql=5&rql=15&plan=50/1", {"bayes", "assess", "50/1", "--aql", "5", "--rql", "15"}},
     {"/api/bayes-assess?aql=1&rql=5&plan=125&plan=3&history=2/500",
      {"bayes", "assess", "125", "3", "--aql", "1", "--rql", "5", "--history", "2/500"}},
@@ -107,7 +111,9 @@ const std::vector<Refused> REFUSALS{
     {"/api/bayes-lot?aql=5&rql=15&n=30&d=0&lot=20",
      "lot",
      {"bayes", "lot", "--aql", "5", "--rql", "15", "--n", "30", "--d", "0", "--lot", "20"}},
-    {"/api/bayes-plan?aql=5&rql=15&bf=-1", "bf", {"bayes", "plan", "--aql", "5", "--rql", "15", "--bf", "-1"}},
+    {"/api/bayes-plan?aql=5&rql=15&bf=-1",
+     "bf",
+     {"bayes", "plan", "--aql", "5", "--rql", "15", "--bf", "-1"}},
     {"/api/bayes-plan?aql=5&rql=15&max-c=1001",
      "max-c",
      {"bayes", "plan", "--aql", "5", "--rql", "15", "--max-c", "1001"}},
@@ -115,7 +121,7 @@ const std::vector<Refused> REFUSALS{
      "plan",
      {"bayes", "assess", "50/1/3+50/2/3", "--aql", "5", "--rql", "15"}},
     {"/api/bayes-infer?aql=5&rql=15&n=30&d=0&lot=100", "lot", {}},  // not a parameter of infer
-    {"/api/bayes-infer?aql=5&rql=15&n=30&d=0&n=31", "n", {}},     // given twice
+    {"/api/bayes-infer?aql=5&rql=15&n=30&d=0&n=31", "n", {}},       // given twice
 };
 
 TEST_F(BayesApiServer, RefusesWhatTheCommandLineRefuses) {
@@ -140,8 +146,8 @@ TEST_F(BayesApiServer, RefusesWhatTheCommandLineRefuses) {
 // No sample up to the largest n reaches the factor: the command says so with
 // status 1, the API answers the document with no plans and the same words.
 TEST_F(BayesApiServer, SaysWhyNoPlanReachesTheFactor) {
-    const ProgramRun run =
-        run_program(VARNOKE_PLAN_PROGRAM, {"bayes", "plan", "--aql", "5", "--rql", "15", "--max-n", "18", "--json"});
+    const ProgramRun run = run_program(
+        VARNOKE_PLAN_PROGRAM, {"bayes", "plan", "--aql", "5", "--rql", "15", "--max-n", "18", "--json"});
     ASSERT_EQ(run.status, 1);
     const httplib::Result answer = server.client().Get("/api/bayes-plan?aql=5&rql=15&max-n=18");
     ASSERT_TRUE(answer);

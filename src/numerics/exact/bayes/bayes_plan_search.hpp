@@ -18,7 +18,14 @@
 // BF 33.2465; c = 1: n = 30; c = 2: n = 40).
 //
 // Accuracy (tests/numerics/exact/bayes/bayes_plan_search_test.cpp): the same plans as
-// an exhaustive search over every n for each c; the published plans.
+// an exhaustive search over every n for each c (five priors, n up to 800);
+// the published plans; searches up to n = 10^7 end at the smallest n that
+// reaches the factor. A factor within rounding of K at some n may fall on
+// either side of it.
+//
+// Outside the domain (a prior that is not a beta, not 0 < aql < rql < 1, a
+// NaN factor, max_n < 1 or max_c < 0): the status points_out_of_range and
+// no plans.
 #pragma once
 
 #include <cstdint>

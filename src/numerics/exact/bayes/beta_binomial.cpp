@@ -87,8 +87,8 @@ private:
 
 // ln P(Y = k) with Y ~ BetaBinomial(m; alpha, beta).
 long double log_pmf(std::int64_t k, std::int64_t m, long double alpha, long double beta) {
-    return log_choose(m, k) + log_beta_function(static_cast<long double>(k) + alpha,
-                                                static_cast<long double>(m - k) + beta) -
+    return log_choose(m, k) +
+           log_beta_function(static_cast<long double>(k) + alpha, static_cast<long double>(m - k) + beta) -
            log_beta_function(alpha, beta);
 }
 
@@ -182,18 +182,19 @@ BetaRegions undefined_regions() {
 }
 
 // The regions of the mixture of posteriors over d in [lo, hi].
-BetaRegions mixture_regions(std::int64_t n, long double a, long double b, double aql, double rql, std::int64_t lo,
-                            std::int64_t hi, long double log_total) {
-    return regions_of(log_total, log_joint(n, a, b, aql, lo, hi, Tail::below),
-                      log_joint(n, a, b, aql, lo, hi, Tail::above), log_joint(n, a, b, rql, lo, hi, Tail::below),
-                      log_joint(n, a, b, rql, lo, hi, Tail::above));
+BetaRegions mixture_regions(std::int64_t n, long double a, long double b, double aql, double rql,
+                            std::int64_t lo, std::int64_t hi, long double log_total) {
+    return regions_of(
+        log_total, log_joint(n, a, b, aql, lo, hi, Tail::below), log_joint(n, a, b, aql, lo, hi, Tail::above),
+        log_joint(n, a, b, rql, lo, hi, Tail::below), log_joint(n, a, b, rql, lo, hi, Tail::above));
 }
 
 // The terms of BetaBinomial(m; alpha, beta) from k = 0, unnormalised:
 // P(Y = k) is proportional to term.mantissa * e^term.scale.
 class PredictiveTerms {
 public:
-    PredictiveTerms(std::int64_t m, long double alpha, long double beta) : m_(m), alpha_(alpha), beta_(beta) {}
+    PredictiveTerms(std::int64_t m, long double alpha, long double beta)
+        : m_(m), alpha_(alpha), beta_(beta) {}
     std::int64_t k() const { return k_; }
     const Scaled& term() const { return term_; }
     bool done() const { return k_ > m_; }
@@ -232,8 +233,9 @@ LotPrediction predict_lot(std::int64_t uninspected, double alpha, double beta, s
         return lot;
     }
     const std::int64_t m = uninspected;
-    lot.mean = static_cast<double>(static_cast<long double>(found) +
-                                   static_cast<long double>(m) * alpha / (static_cast<long double>(alpha) + beta));
+    lot.mean =
+        static_cast<double>(static_cast<long double>(found) +
+                            static_cast<long double>(m) * alpha / (static_cast<long double>(alpha) + beta));
     // The regions of Y: good up to g, bad above r.
     const std::int64_t g = good_at_most - found;
     const std::int64_t r = bad_above - found;
@@ -312,7 +314,8 @@ PlanThroughPrior plan_through_prior(std::int64_t n, std::int64_t c, double a, do
     plan.log_accept = log_joint(n, a, b, aql, 0, ac, Tail::none);
     plan.log_reject = log_joint(n, a, b, aql, ac + 1, n, Tail::none);
     plan.accepted = mixture_regions(n, a, b, aql, rql, 0, ac, plan.log_accept);
-    plan.rejected = ac < n ? mixture_regions(n, a, b, aql, rql, ac + 1, n, plan.log_reject) : undefined_regions();
+    plan.rejected =
+        ac < n ? mixture_regions(n, a, b, aql, rql, ac + 1, n, plan.log_reject) : undefined_regions();
     return plan;
 }
 

@@ -36,6 +36,10 @@
 // a quadrature of the density to 1e-12), its mode (a - 1)/(a + b - 2) is m
 // within the rounding of a and b to doubles; a and b agree with the JASP
 // values to their 12 digits.
+//
+// Outside the domain: NaN shapes for a history with d > m or d < 0 or a base
+// that is not a beta; the status no_such_prior (and NaN shapes) where no beta
+// has the median and the mode asked.
 #pragma once
 
 #include <cstdint>

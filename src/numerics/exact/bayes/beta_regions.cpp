@@ -13,7 +13,8 @@ constexpr long double LOG_HALF = -0.693147180559945309417232121458176568L;
 }  // namespace
 
 BetaRegions beta_regions(double a, double b, double aql, double rql) {
-    if (!(aql > 0.0 && aql < rql && rql < 1.0) || !(a > 0.0 && b > 0.0 && std::isfinite(a) && std::isfinite(b)))
+    if (!(aql > 0.0 && aql < rql && rql < 1.0) ||
+        !(a > 0.0 && b > 0.0 && std::isfinite(a) && std::isfinite(b)))
         return BetaRegions{NaN, NaN, NaN, NaN};
     const long double below_aql = log_beta_cdf(a, b, aql);
     const long double above_aql = log_beta_ccdf(a, b, aql);
@@ -38,8 +39,9 @@ BayesFactors log_bayes_factors(const BetaRegions& prior, const BetaRegions& post
     const long double between = posterior.log_between - prior.log_between;
     const long double above_rql = posterior.log_above_rql - prior.log_above_rql;
     const long double below_rql = posterior.log_below_rql - prior.log_below_rql;
-    return BayesFactors{static_cast<double>(below_rql - above_rql), static_cast<double>(below_aql - above_rql),
-                        static_cast<double>(below_aql - between), static_cast<double>(between - above_rql)};
+    return BayesFactors{static_cast<double>(below_rql - above_rql),
+                        static_cast<double>(below_aql - above_rql), static_cast<double>(below_aql - between),
+                        static_cast<double>(between - above_rql)};
 }
 
 }  // namespace varnoke::exact

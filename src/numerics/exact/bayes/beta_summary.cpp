@@ -83,7 +83,8 @@ std::optional<BetaInterval> beta_highest_density_interval(double a, double b, do
     const double free = 1.0 - level;  // the probability outside the interval
     // g(t): the log density at the quantile t less that at the quantile t + L.
     const auto g = [&](double t) {
-        return log_density(a, b, quantile(a, b, t, false)) - log_density(a, b, quantile(a, b, free - t, true));
+        return log_density(a, b, quantile(a, b, t, false)) -
+               log_density(a, b, quantile(a, b, free - t, true));
     };
     // Bracket the root inside (0, 1 - L), away from the ends where a
     // quantile is 0 or 1 and the log density infinite.
@@ -101,7 +102,8 @@ std::optional<BetaInterval> beta_highest_density_interval(double a, double b, do
     const auto bracket = boost::math::tools::toms748_solve(
         g, low, high, g_low, g_high,
         boost::math::tools::eps_tolerance<double>(std::numeric_limits<double>::digits), iterations, policy());
-    const double t = std::fabs(g(bracket.first)) <= std::fabs(g(bracket.second)) ? bracket.first : bracket.second;
+    const double t =
+        std::fabs(g(bracket.first)) <= std::fabs(g(bracket.second)) ? bracket.first : bracket.second;
     return BetaInterval{quantile(a, b, t, false), quantile(a, b, free - t, true)};
 }
 

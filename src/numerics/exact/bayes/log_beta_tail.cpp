@@ -56,8 +56,7 @@ long double log_lower_by_fraction(long double a, long double b, long double x, l
     std::uintmax_t terms = 10'000'000;
     const long double denominator = boost::math::tools::continued_fraction_b(
         fraction, std::numeric_limits<long double>::epsilon(), terms);
-    return a * log_x + b * log_1mx - log_beta_function(a, b) - std::log(a) -
-           std::log(denominator);
+    return a * log_x + b * log_1mx - log_beta_function(a, b) - std::log(a) - std::log(denominator);
 }
 
 long double log_tail(double a, double b, double x, bool upper) {
@@ -65,11 +64,12 @@ long double log_tail(double a, double b, double x, bool upper) {
     if (x == 0.0) return upper ? 0.0L : -INFINITE;
     if (x == 1.0) return upper ? -INFINITE : 0.0L;
     const long double la = a, lb = b, lx = x;
-    const long double direct = upper ? boost::math::ibetac(la, lb, lx, policy())
-                                     : boost::math::ibeta(la, lb, lx, policy());
+    const long double direct =
+        upper ? boost::math::ibetac(la, lb, lx, policy()) : boost::math::ibeta(la, lb, lx, policy());
     // A tail near 1 is 1 less the other, small tail, which keeps its digits.
     if (direct > 0.5L)
-        return std::log1p(-(upper ? boost::math::ibeta(la, lb, lx, policy()) : boost::math::ibetac(la, lb, lx, policy())));
+        return std::log1p(
+            -(upper ? boost::math::ibeta(la, lb, lx, policy()) : boost::math::ibetac(la, lb, lx, policy())));
     if (direct >= SMALLEST_DIRECT_TAIL) return std::log(direct);
     // So small a tail lies beyond the mean, where the fraction converges.
     const long double log_x = std::log(lx), log_1mx = std::log1p(-lx);
@@ -95,8 +95,8 @@ constexpr long double STIRLING_FROM = 10.0L;
 // ln Gamma(x) - ((x - 1/2) ln x - x + ln sqrt(2 pi)) for x >= 10: Stirling's
 // series sum B(2k) / (2k (2k - 1) x^(2k - 1)), ten terms, below 1e-21 there.
 long double stirling_correction(long double x) {
-    static constexpr long double B[] = {1.0L / 6,       -1.0L / 30,   1.0L / 42,     -1.0L / 30,
-                                        5.0L / 66,      -691.0L / 2730, 7.0L / 6,    -3617.0L / 510,
+    static constexpr long double B[] = {1.0L / 6,       -1.0L / 30,      1.0L / 42, -1.0L / 30,
+                                        5.0L / 66,      -691.0L / 2730,  7.0L / 6,  -3617.0L / 510,
                                         43867.0L / 798, -174611.0L / 330};
     const long double x2 = x * x;
     long double power = x, sum = 0.0L;
@@ -116,7 +116,8 @@ long double log_beta_function(long double a, long double b) {
     if (p >= STIRLING_FROM) {
         // Both large: Stirling's formula for each, its terms gathered so
         // that the large logs cancel before they are taken.
-        const long double correction = stirling_correction(p) + stirling_correction(q) - stirling_correction(p + q);
+        const long double correction =
+            stirling_correction(p) + stirling_correction(q) - stirling_correction(p + q);
         return -0.5L * std::log(q) + HALF_LOG_TWO_PI + correction + (p - 0.5L) * std::log(share) +
                q * std::log1p(-share);
     }

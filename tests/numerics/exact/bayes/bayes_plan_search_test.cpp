@@ -17,7 +17,8 @@ double direct_log_bf(const BetaShape& prior, double rql, std::int64_t n, std::in
     const boost::math::beta_distribution<double> before(prior.a, prior.b);
     const boost::math::beta_distribution<double> after(prior.a + static_cast<double>(d),
                                                        prior.b + static_cast<double>(n - d));
-    const double prior_odds = boost::math::cdf(before, rql) / boost::math::cdf(boost::math::complement(before, rql));
+    const double prior_odds =
+        boost::math::cdf(before, rql) / boost::math::cdf(boost::math::complement(before, rql));
     const double posterior_odds =
         boost::math::cdf(after, rql) / boost::math::cdf(boost::math::complement(after, rql));
     return std::log(posterior_odds / prior_odds);
@@ -43,7 +44,8 @@ TEST(BayesPlans, ReproduceTheJaspPlanningTable) {
         const BayesPlan& plan = search.plans[i];
         EXPECT_EQ(plan.c, published[i].c);
         EXPECT_EQ(plan.n, published[i].n);
-        EXPECT_NEAR(static_cast<double>(std::exp(plan.posterior.log_below_rql)), published[i].posterior, 5e-5);
+        EXPECT_NEAR(static_cast<double>(std::exp(plan.posterior.log_below_rql)), published[i].posterior,
+                    5e-5);
         EXPECT_NEAR(std::exp(plan.log_bayes_factors.below_rql), published[i].bf, 5e-5);
     }
     problem.max_n = 50;
@@ -97,8 +99,8 @@ TEST(BayesPlans, SearchUpToTenMillion) {
     ASSERT_EQ(search.plans.size(), 4u);
     for (const BayesPlan& plan : search.plans) {
         EXPECT_GE(plan.log_bayes_factors.below_rql, std::log(1e6));
-        const BayesPlan one_less = bayes_evidence(BayesPlanProblem{uniform, 0.001, 0.002, std::log(1e6), 1, 0},
-                                                  search.prior, plan.n - 1, plan.c);
+        const BayesPlan one_less = bayes_evidence(
+            BayesPlanProblem{uniform, 0.001, 0.002, std::log(1e6), 1, 0}, search.prior, plan.n - 1, plan.c);
         EXPECT_LT(one_less.log_bayes_factors.below_rql, std::log(1e6));
     }
     // A factor of e^1000 at a sample of millions: given in logs.

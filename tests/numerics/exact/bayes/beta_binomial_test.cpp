@@ -35,8 +35,8 @@ TEST(PredictiveLot, EqualsExactRationalSums) {
         const auto m = static_cast<std::int64_t>(r[0]);
         const double alpha = r[1], beta = r[2];
         const auto found = static_cast<std::int64_t>(r[3]);
-        SCOPED_TRACE(::testing::Message() << "M=" << m << " Beta(" << alpha << ", " << beta << ") found " << found
-                                          << " regions " << r[4] << ", " << r[5]);
+        SCOPED_TRACE(::testing::Message() << "M=" << m << " Beta(" << alpha << ", " << beta << ") found "
+                                          << found << " regions " << r[4] << ", " << r[5]);
         const LotPrediction lot = predict_lot(m, alpha, beta, found, static_cast<std::int64_t>(r[4]),
                                               static_cast<std::int64_t>(r[5]), 1000, 0.0);
         expect_log_near(lot.log_good, r[6]);
@@ -56,10 +56,12 @@ TEST(PredictiveLot, ListsEveryCountWithItsExactProbability) {
     for (const auto& r : rows) {
         const auto m = static_cast<std::int64_t>(r[0]), k = static_cast<std::int64_t>(r[3]);
         SCOPED_TRACE(::testing::Message() << "M=" << m << " Beta(" << r[1] << ", " << r[2] << ") k=" << k);
-        EXPECT_NEAR(static_cast<double>(log_beta_binomial_pmf(k, m, r[1], r[2])), r[4], 1e-12 * std::fabs(r[4]) + 1e-13);
+        EXPECT_NEAR(static_cast<double>(log_beta_binomial_pmf(k, m, r[1], r[2])), r[4],
+                    1e-12 * std::fabs(r[4]) + 1e-13);
         const LotPrediction lot = predict_lot(m, r[1], r[2], 0, 0, 0, 1000, 0.0);
         ASSERT_EQ(lot.classes.size(), static_cast<std::size_t>(m + 1));
-        EXPECT_NEAR(std::log(lot.classes[static_cast<std::size_t>(k)]), r[4], 1e-12 * std::fabs(r[4]) + 1e-13);
+        EXPECT_NEAR(std::log(lot.classes[static_cast<std::size_t>(k)]), r[4],
+                    1e-12 * std::fabs(r[4]) + 1e-13);
     }
 }
 
@@ -96,7 +98,8 @@ TEST(PredictiveLot, LargeLotsKeepTheirTotals) {
             classes += p;
         EXPECT_NEAR(classes, 1.0, 2e-12);
         EXPECT_LE(lot.classes.size(), 100u);
-        EXPECT_NEAR(lot.mean, static_cast<double>(c.found) + static_cast<double>(c.m) * c.alpha / (c.alpha + c.beta),
+        EXPECT_NEAR(lot.mean,
+                    static_cast<double>(c.found) + static_cast<double>(c.m) * c.alpha / (c.alpha + c.beta),
                     1e-12 * lot.mean);
         EXPECT_TRUE(std::isfinite(static_cast<double>(lot.log_good)));
         EXPECT_TRUE(std::isfinite(static_cast<double>(lot.log_bad)));
@@ -104,7 +107,8 @@ TEST(PredictiveLot, LargeLotsKeepTheirTotals) {
     // p is about 1 % after 100,000 in 10^7: at most 50,000 more among
     // 2 * 10^7 (0.25 %) is far in the lower tail, more than 350,000 (1.75 %)
     // far in the upper one.
-    const LotPrediction far = predict_lot(20'000'000, 100'001.33, 9'900'067.2, 100'000, 150'000, 450'000, 100, 1e-12);
+    const LotPrediction far =
+        predict_lot(20'000'000, 100'001.33, 9'900'067.2, 100'000, 150'000, 450'000, 100, 1e-12);
     EXPECT_LT(far.log_good, -9000.0L);
     EXPECT_LT(far.log_bad, -4000.0L);
 }
@@ -132,7 +136,8 @@ TEST(PredictiveLot, TrimsItsTableToTheCountsThatCarryTheProbability) {
     EXPECT_LE(above, tail);
     EXPECT_GT(above + probability(last), tail);
     EXPECT_EQ(lot.class_width, (last - first + 1 + 49) / 50);
-    EXPECT_EQ(lot.classes.size(), static_cast<std::size_t>((last - first + lot.class_width) / lot.class_width));
+    EXPECT_EQ(lot.classes.size(),
+              static_cast<std::size_t>((last - first + lot.class_width) / lot.class_width));
     double first_class = 0.0;
     for (std::int64_t k = first; k < first + lot.class_width; ++k)
         first_class += probability(k);
@@ -151,8 +156,8 @@ TEST(PlanThroughPrior, EqualsExactRationalSums) {
     ASSERT_EQ(rows.size(), 48u);
     for (const auto& r : rows) {
         const auto n = static_cast<std::int64_t>(r[0]), c = static_cast<std::int64_t>(r[1]);
-        SCOPED_TRACE(::testing::Message() << "plan " << n << "/" << c << " Beta(" << r[2] << ", " << r[3] << ") AQL "
-                                          << r[4] << " RQL " << r[5]);
+        SCOPED_TRACE(::testing::Message() << "plan " << n << "/" << c << " Beta(" << r[2] << ", " << r[3]
+                                          << ") AQL " << r[4] << " RQL " << r[5]);
         const PlanThroughPrior plan = plan_through_prior(n, c, r[2], r[3], r[4], r[5]);
         expect_log_near(plan.log_accept, r[6]);
         expect_log_near(plan.log_reject, r[7]);
@@ -212,7 +217,8 @@ TEST(PlanThroughPrior, AgreesWithASimulationOfPriorAndSample) {
 // before it is drawn (the beta-binomial with a = b = 1), so a plan accepts
 // with (c + 1)/(n + 1).
 TEST(PlanThroughPrior, AcceptsUnderTheUniformPriorWithTheShareOfCounts) {
-    for (const auto& [n, c] : {std::pair<std::int64_t, std::int64_t>{125, 3}, {1, 0}, {2000, 17}, {10'000'000, 99'999}}) {
+    for (const auto& [n, c] :
+         {std::pair<std::int64_t, std::int64_t>{125, 3}, {1, 0}, {2000, 17}, {10'000'000, 99'999}}) {
         const PlanThroughPrior plan = plan_through_prior(n, c, 1.0, 1.0, 0.01, 0.05);
         const double share = static_cast<double>(c + 1) / static_cast<double>(n + 1);
         EXPECT_NEAR(static_cast<double>(std::exp(plan.log_accept)), share, 1e-12 * share) << n << "/" << c;
@@ -226,7 +232,8 @@ TEST(PlanThroughPrior, HandlesSamplesOfTenMillion) {
     const long double decisions = std::exp(plan.log_accept) + std::exp(plan.log_reject);
     EXPECT_NEAR(static_cast<double>(decisions), 1.0, 5e-12);
     for (const BetaRegions* r : {&plan.accepted, &plan.rejected}) {
-        const long double whole = std::exp(r->log_below_aql) + std::exp(r->log_between) + std::exp(r->log_above_rql);
+        const long double whole =
+            std::exp(r->log_below_aql) + std::exp(r->log_between) + std::exp(r->log_above_rql);
         EXPECT_NEAR(static_cast<double>(whole), 1.0, 5e-12);
     }
     // Accepting means p was below about 1 %: far from the RQL.

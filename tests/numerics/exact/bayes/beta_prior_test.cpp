@@ -36,7 +36,8 @@ TEST(ImpartialPrior, ReproducesThePublishedPriors) {
     // off the exact 21.1555).
     const struct {
         double mode, a, b;
-    } jfa[] = {{0.0, 1.0, 13.51341}, {0.01, 1.1554, 16.3846}, {0.02, 1.4114, 21.1586}, {0.025, 1.6146, 24.9694}};
+    } jfa[] = {
+        {0.0, 1.0, 13.51341}, {0.01, 1.1554, 16.3846}, {0.02, 1.4114, 21.1586}, {0.025, 1.6146, 24.9694}};
     for (const auto& row : jfa) {
         SCOPED_TRACE(row.mode);
         const ImpartialPrior prior = impartial_prior(0.05, row.mode);
@@ -52,7 +53,7 @@ TEST(ImpartialPrior, HasItsMedianAndModeWhereAsked) {
     const struct {
         double median, mode;
     } cases[] = {{0.15, 0.05}, {0.02, 0.005}, {0.4, 0.01}, {0.0501, 0.05}, {1e-4, 1e-6},
-                 {0.499, 0.1}, {0.3, 0.0},    {0.6, 0.7},  {0.9, 0.99},   {0.05, 1e-9}};
+                 {0.499, 0.1}, {0.3, 0.0},    {0.6, 0.7},  {0.9, 0.99},    {0.05, 1e-9}};
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << "median " << c.median << ", mode " << c.mode);
         ASSERT_TRUE(impartial_prior_exists(c.median, c.mode));
@@ -78,8 +79,8 @@ TEST(ImpartialPrior, HasItsMedianAndModeWhereAsked) {
 TEST(ImpartialPrior, SaysWhenNoBetaHasThatMedianAndMode) {
     const struct {
         double median, mode;
-    } impossible[] = {{0.6, 0.05}, {0.5, 0.05}, {0.5, 0.0}, {0.7, 0.0},  {0.15, 0.15},
-                      {0.15, 0.2}, {0.4, 0.6},  {0.6, 0.5}, {0.0, 0.0},  {1.0, 0.5}};
+    } impossible[] = {{0.6, 0.05}, {0.5, 0.05}, {0.5, 0.0}, {0.7, 0.0}, {0.15, 0.15},
+                      {0.15, 0.2}, {0.4, 0.6},  {0.6, 0.5}, {0.0, 0.0}, {1.0, 0.5}};
     for (const auto& c : impossible) {
         SCOPED_TRACE(::testing::Message() << "median " << c.median << ", mode " << c.mode);
         EXPECT_FALSE(impartial_prior_exists(c.median, c.mode));

@@ -31,21 +31,23 @@ TEST(BayesFactors, MatchTheJaspReferenceValues) {
         double log_bf, good_bad, good_middle, middle_bad;
     } cases[] = {
         {"closed_beta1_100", 1, 100, 0.05, 0.5, 1, 0, 0.6931471806, 0.6934449258, 0.0515910396, 0.6418538862},
-        {"closed_beta100_1", 100, 1, 0.05, 0.5, 1, 1, -0.6931471806, -2.9957322736, -2.3025850930, -0.6931471806},
+        {"closed_beta100_1", 100, 1, 0.05, 0.5, 1, 1, -0.6931471806, -2.9957322736, -2.3025850930,
+         -0.6931471806},
         {"default", 1.24224703495, 5.60269366406, 0.05, 0.15, 30, 0, 5.2408576118, 6.1015629864, 1.9722034978,
          4.1293594886},
         {"u_shape_left", 0.2, 0.3, 1e-6, 2e-6, 5, 0, 0.9085710523, 0.9085718856, 0.0000064375, 0.9085654481},
-        {"sharp_narrow_middle", 150, 250, 0.374999, 0.375001, 200, 70, 0.6776207037, 0.6776309908, 0.1710572296,
-         0.5065737612},
+        {"sharp_narrow_middle", 150, 250, 0.374999, 0.375001, 200, 70, 0.6776207037, 0.6776309908,
+         0.1710572296, 0.5065737612},
         {"skew_narrow_middle", 0.1, 10, 0.5, 0.500001, 100, 0, 71.4031032078, 71.4031032083, 69.0709011600,
          2.3322020483},
-        {"uniform_all_good", 1, 1, 1e-6, 2e-6, 10000, 0, 9.2204570470, 9.2254445520, 0.0100000100, 9.2154445420},
-        {"uniform_all_bad", 1, 1, 0.999998, 0.999999, 10000, 10000, -9.2154445370, -9.2254445520, -9.2154445420,
-         -0.0100000100},
+        {"uniform_all_good", 1, 1, 1e-6, 2e-6, 10000, 0, 9.2204570470, 9.2254445520, 0.0100000100,
+         9.2154445420},
+        {"uniform_all_bad", 1, 1, 0.999998, 0.999999, 10000, 10000, -9.2154445370, -9.2254445520,
+         -9.2154445420, -0.0100000100},
         {"large_shapes_left", 10000, 10000, 1e-6, 2e-6, 10000, 10000, -125991.7016407641, -132923.1734458637,
          -6931.4718050996, -125991.7016407641},
-        {"fractional_far_left", 10000.5, 9999.5, 0.009999, 0.01, 1, 0, 0.6831478662, 0.6831488762, 0.0000016072,
-         0.6831472690},
+        {"fractional_far_left", 10000.5, 9999.5, 0.009999, 0.01, 1, 0, 0.6831478662, 0.6831488762,
+         0.0000016072, 0.6831472690},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -142,7 +144,8 @@ TEST(BetaRegions, NarrowMiddleRegionsKeepTheirDigits) {
     } cases[] = {{220, 380, 0.374999, 0.375001}, {220, 380, 0.2, 0.200001}, {220, 380, 0.6, 0.600001},
                  {0.1, 110, 0.5, 0.500001},      {50, 50, 0.4999, 0.5001},  {3, 7, 0.1, 0.1000000001}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(::testing::Message() << "Beta(" << c.a << ", " << c.b << ") on " << c.aql << " ... " << c.rql);
+        SCOPED_TRACE(::testing::Message()
+                     << "Beta(" << c.a << ", " << c.b << ") on " << c.aql << " ... " << c.rql);
         const boost::math::beta_distribution<double> beta(c.a, c.b);
         const double integral = boost::math::quadrature::gauss_kronrod<double, 31>::integrate(
             [&](double p) { return boost::math::pdf(beta, p); }, c.aql, c.rql, 5, 1e-15);
@@ -150,14 +153,18 @@ TEST(BetaRegions, NarrowMiddleRegionsKeepTheirDigits) {
         const BetaRegions r = beta_regions(c.a, c.b, c.aql, c.rql);
         EXPECT_NEAR(static_cast<double>(r.log_between), std::log(integral), 1e-9);
         // The three regions make up the whole.
-        EXPECT_NEAR(static_cast<double>(std::exp(r.log_below_aql) + std::exp(r.log_between) + std::exp(r.log_above_rql)),
+        EXPECT_NEAR(static_cast<double>(std::exp(r.log_below_aql) + std::exp(r.log_between) +
+                                        std::exp(r.log_above_rql)),
                     1.0, 1e-15);
     }
 }
 
 TEST(BetaRegions, AreUndefinedOutsideTheirDomain) {
-    for (const auto& [a, b, aql, rql] : {std::tuple{0.0, 1.0, 0.1, 0.2}, {1.0, 1.0, 0.2, 0.1}, {1.0, 1.0, 0.0, 0.1},
-                                         {1.0, 1.0, 0.1, 1.0}, {-2.0, 1.0, 0.1, 0.2}}) {
+    for (const auto& [a, b, aql, rql] : {std::tuple{0.0, 1.0, 0.1, 0.2},
+                                         {1.0, 1.0, 0.2, 0.1},
+                                         {1.0, 1.0, 0.0, 0.1},
+                                         {1.0, 1.0, 0.1, 1.0},
+                                         {-2.0, 1.0, 0.1, 0.2}}) {
         const BetaRegions r = beta_regions(a, b, aql, rql);
         EXPECT_TRUE(std::isnan(r.log_below_aql) && std::isnan(r.log_between) && std::isnan(r.log_above_rql));
     }

@@ -26,8 +26,12 @@ TEST(BetaQuantile, AgreesWithRsQbeta) {
 }
 
 TEST(BetaInterval, CentralIntervalsLeaveHalfTheRestOnEachSide) {
-    for (const auto& [a, b] : {std::pair{1.24224703495, 35.60269366406}, {0.5, 0.5}, {1.0, 1.0}, {3.0, 1e6},
-                               {5000.0, 5000.0}, {2.0, 0.3}}) {
+    for (const auto& [a, b] : {std::pair{1.24224703495, 35.60269366406},
+                               {0.5, 0.5},
+                               {1.0, 1.0},
+                               {3.0, 1e6},
+                               {5000.0, 5000.0},
+                               {2.0, 0.3}}) {
         for (const double level : {0.5, 0.9, 0.95, 0.999}) {
             SCOPED_TRACE(::testing::Message() << "Beta(" << a << ", " << b << ") at " << level);
             const BetaInterval i = beta_central_interval(a, b, level);
@@ -36,7 +40,8 @@ TEST(BetaInterval, CentralIntervalsLeaveHalfTheRestOnEachSide) {
             // Within what a double quantile can hold: its last bit moves the
             // tail by the density times that bit.
             const auto tolerance = [&](double x) {
-                return 1e-13 * tail + 4.0 * std::numeric_limits<double>::epsilon() * x * boost::math::pdf(beta, x);
+                return 1e-13 * tail +
+                       4.0 * std::numeric_limits<double>::epsilon() * x * boost::math::pdf(beta, x);
             };
             EXPECT_NEAR(boost::math::cdf(beta, i.lower), tail, tolerance(i.lower));
             EXPECT_NEAR(boost::math::cdf(boost::math::complement(beta, i.upper)), tail, tolerance(i.upper));
@@ -47,8 +52,14 @@ TEST(BetaInterval, CentralIntervalsLeaveHalfTheRestOnEachSide) {
 TEST(BetaInterval, HighestDensityIntervalsAreTheNarrowestOfTheirLevel) {
     const struct {
         double a, b, level;
-    } cases[] = {{1.24224703495, 35.60269366406, 0.95}, {5, 20, 0.9},   {2, 2, 0.5},        {30, 1.5, 0.99},
-                 {1e6, 9e6, 0.95},                      {1.5, 1.5, 0.8}, {101, 30001, 0.95}, {1.02, 400, 0.9}};
+    } cases[] = {{1.24224703495, 35.60269366406, 0.95},
+                 {5, 20, 0.9},
+                 {2, 2, 0.5},
+                 {30, 1.5, 0.99},
+                 {1e6, 9e6, 0.95},
+                 {1.5, 1.5, 0.8},
+                 {101, 30001, 0.95},
+                 {1.02, 400, 0.9}};
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << "Beta(" << c.a << ", " << c.b << ") at " << c.level);
         const std::optional<BetaInterval> h = beta_highest_density_interval(c.a, c.b, c.level);
@@ -61,7 +72,8 @@ TEST(BetaInterval, HighestDensityIntervalsAreTheNarrowestOfTheirLevel) {
         double narrowest = 1.0;
         for (int i = 0; i <= 2000; ++i) {
             const double t = (1.0 - c.level) * i / 2000.0;
-            narrowest = std::min(narrowest, boost::math::quantile(beta, t + c.level) - boost::math::quantile(beta, t));
+            narrowest = std::min(narrowest,
+                                 boost::math::quantile(beta, t + c.level) - boost::math::quantile(beta, t));
         }
         EXPECT_LE(h->upper - h->lower, narrowest * (1.0 + 1e-12));
     }

@@ -82,7 +82,10 @@ TEST(LogBetaTail, EndsAndBadArguments) {
     EXPECT_EQ(log_beta_ccdf(2.0, 3.0, 0.0), 0.0);
     EXPECT_EQ(log_beta_cdf(2.0, 3.0, 1.0), 0.0);
     EXPECT_EQ(log_beta_ccdf(2.0, 3.0, 1.0), -INF);
-    for (const auto& [a, b, x] : {std::tuple{0.0, 1.0, 0.5}, {1.0, -1.0, 0.5}, {1.0, 1.0, 1.5}, {INF, 1.0, 0.5},
+    for (const auto& [a, b, x] : {std::tuple{0.0, 1.0, 0.5},
+                                  {1.0, -1.0, 0.5},
+                                  {1.0, 1.0, 1.5},
+                                  {INF, 1.0, 0.5},
                                   {1.0, 1.0, std::nan("")}}) {
         EXPECT_TRUE(std::isnan(log_beta_cdf(a, b, x)));
         EXPECT_TRUE(std::isnan(log_beta_ccdf(a, b, x)));
