@@ -1,14 +1,21 @@
 # Thin front end over the CMake presets.
 JOBS ?= $(shell nproc)
 
-.PHONY: all run test sanitize-test threads-test fuzz bench format format-check deps clean
+.PHONY: all programs run test sanitize-test threads-test fuzz bench format format-check deps clean
 
 all: deps
 	cmake --preset default
 	cmake --build --preset default -j $(JOBS)
 
-run: all
-	./build/default/varnoke
+# The two programs alone, with only what they need installed (no test, fuzz
+# or browser packages), in build/programs.
+programs:
+	./tools/install-deps --programs
+	cmake --preset programs
+	cmake --build --preset programs -j $(JOBS)
+
+run: programs
+	./build/programs/varnoke
 
 deps:
 	./tools/install-deps

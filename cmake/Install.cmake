@@ -47,10 +47,13 @@ set(CPACK_PACKAGE_NAME varnoke)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
 set(CPACK_PACKAGE_DESCRIPTION
-    "A training tool for quality assurance: for a single-stage binomial sampling
-plan (sample size and accept number) and a yield fraction it reports the
-Acceptable, Indifference and Unacceptable Quality Levels, from the keyboard
-or from a batch input file, with a copy of the results in a report file.")
+    "A training tool for quality assurance in acceptance sampling. varnoke: for a
+single-stage binomial sampling plan (sample size and accept number) and a yield
+fraction it reports the Acceptable, Indifference and Unacceptable Quality
+Levels, from the keyboard or from a batch input file, with a copy of the
+results in a report file. varnoke-plan, its companion: OC curves, exact levels,
+plans of several stages, finite lots and Poisson, plan design, rectifying
+inspection, the standard sampling tables and a classroom page in the browser.")
 set(CPACK_PACKAGE_CONTACT "${VARNOKE_PACKAGE_CONTACT}")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${VARNOKE_PACKAGE_CONTACT}")

@@ -14,6 +14,11 @@ trap 'rm -rf "$work" "$capture"' EXIT
 [ -d "$case_dir/given" ] && cp -R "$case_dir/given/." "$work/"
 stdin_file=/dev/null
 [ -f "$case_dir/stdin" ] && stdin_file="$case_dir/stdin"
+# The program's arguments, one a line; none when the case has no file of them.
+arguments=()
+if [ -f "$case_dir/arguments" ]; then
+  mapfile -t arguments < "$case_dir/arguments"
+fi
 # A setup may write the standard input here instead of the case keeping a
 # large stdin file; it lies outside the working directory.
 CASE_STDIN="$capture/generated_stdin"
@@ -36,7 +41,7 @@ setup_made_reader=$!
     done >&4
   fi
   [ -f "$CASE_STDIN" ] && stdin_file="$CASE_STDIN"
-  exec timeout 10 "$program" < "$stdin_file" 2>&3 3>&- 4>&-
+  exec timeout 10 "$program" "${arguments[@]}" < "$stdin_file" 2>&3 3>&- 4>&-
 ) | cat > "$capture/stdout"
 status=${PIPESTATUS[0]}
 exec 3>&- 4>&-
@@ -65,7 +70,12 @@ elif [ "$status" != "$expected_status" ]; then
   fail "exit status $status, expected $expected_status"
 fi
 
-if [ -s "$capture/stderr" ]; then
+if [ -f "$case_dir/stderr" ]; then
+  if ! cmp -s "$case_dir/stderr" "$capture/stderr"; then
+    fail "standard error differs"
+    show_diff "$case_dir/stderr" "$capture/stderr" stderr
+  fi
+elif [ -s "$capture/stderr" ]; then
   fail "the program wrote to standard error:"
   cat "$capture/stderr"
 fi

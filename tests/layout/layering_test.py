@@ -30,7 +30,7 @@ ALLOWED = {
     "plan/output": {"plan/commands", "plan/requests", "plan/standard", "numerics/exact", "numerics/fixed_effort"},
     "plan/pictures": {"plan/output", "plan/commands", "plan/requests", "plan/standard", "numerics/exact",
                       "numerics/fixed_effort"},
-    "plan/serve": {"plan/output", "plan/commands", "plan/requests", "plan/standard", "numerics/exact",
+    "plan/serve": {"plan/pictures", "plan/output", "plan/commands", "plan/requests", "plan/standard", "numerics/exact",
                    "numerics/fixed_effort"},
     "plan/cli": {"plan/serve", "plan/pictures", "plan/output", "plan/commands", "plan/requests", "plan/standard",
                  "numerics/exact", "numerics/fixed_effort"},

@@ -5,12 +5,19 @@
 //
 // varnoke_accuracy --reference-levels FILE: writes the data file of reference
 // plan levels that the tests read (tests/data/reference_levels.tsv).
+//
+// varnoke_accuracy --iteration-limit-scan FROM TO [THREADS]: the smallest
+// plan with n in [FROM, TO] whose levels, at any of the four yields, meet the
+// continued fraction's iteration limit.
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "accuracy_tally.hpp"
+#include "iteration_limit_scan.hpp"
 #include "oracle_levels.hpp"
 #include "markdown_report.hpp"
 #include "plan_sweep.hpp"
@@ -101,8 +108,26 @@ bool write_reference_file(const std::string& path) {
 int main(int argc, char** argv) {
     if (argc == 3 && std::string(argv[1]) == "--reference-levels")
         return write_reference_file(argv[2]) ? 0 : 1;
+    if ((argc == 4 || argc == 5) && std::string(argv[1]) == "--iteration-limit-scan") {
+        const auto from = static_cast<std::int32_t>(std::atoi(argv[2]));
+        const auto to = static_cast<std::int32_t>(std::atoi(argv[3]));
+        const unsigned threads = argc == 5 ? static_cast<unsigned>(std::atoi(argv[4])) : 1u;
+        const std::optional<IterationLimitHit> hit =
+            first_iteration_limit_hit(std::max(1, from), to, threads);
+        if (!hit) {
+            std::printf("no iteration-limit message for n = %d ... %d\n", from, to);
+        } else {
+            std::printf(
+                "first iteration-limit message for n = %d ... %d: n = %d, ac = %d, %s at yield %.2f\n", from,
+                to, hit->n, hit->ac, name_of(hit->level), hit->yield_fraction);
+        }
+        return 0;
+    }
     if (argc != 2) {
-        std::fprintf(stderr, "usage: %s OUTPUT_DIR\n       %s --reference-levels FILE\n", argv[0], argv[0]);
+        std::fprintf(stderr,
+                     "usage: %s OUTPUT_DIR\n       %s --reference-levels FILE\n       %s "
+                     "--iteration-limit-scan FROM TO [THREADS]\n",
+                     argv[0], argv[0], argv[0]);
         return 2;
     }
     const std::string directory = argv[1];

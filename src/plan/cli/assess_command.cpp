@@ -24,6 +24,7 @@ int run(const AssessLine& line, TextOutput& out, std::FILE* err) {
     Checked<AssessRequest> checked = check_assess(line.input);
     if (const RequestError* error = std::get_if<RequestError>(&checked)) return usage_error(err, *error);
     const AssessRequest& request = std::get<AssessRequest>(checked);
+    print_advice(err, request.advice);
     const Judgement judgement = assess(request);
     print_notes(err, judgement.notes);
     if (line.json) {

@@ -62,6 +62,7 @@ int run(const BayesLine& line, const Checked<Request>& checked, TextOutput& out,
     if (const RequestError* error = std::get_if<RequestError>(&checked)) return usage_error(err, *error);
     if (line.svg && line.svg->empty()) return usage_error(err, RequestError{"svg", "", "the value is empty"});
     const Request& request = std::get<Request>(checked);
+    print_advice(err, request.advice);
     const Result result = compute(request);
     if (const std::optional<exact::SearchStatus> status = refusal(result)) {
         print_message(err, "%s", exact::search_refusal(*status));

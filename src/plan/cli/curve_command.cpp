@@ -118,6 +118,12 @@ Subcommand register_curve(CLI::App& app) {
         ->type_name("FILE");
     curve->add_option("--svg-ati", line->svg_ati, "Draw the ATI curves into FILE")->type_name("FILE");
     curve->add_option("--svg-asn", line->svg_asn, "Draw the ASN curves into FILE")->type_name("FILE");
+    curve
+        ->add_option(
+            "--curtailed", line->input.curtailed,
+            "The ASN with curtailed inspection of the last stage: semi (stop when rejection is certain) "
+            "or full (also when acceptance is)")
+        ->type_name("KIND");
     return {curve, [line](TextOutput& out, std::FILE* err) { return run(*line, out, err); }};
 }
 

@@ -29,6 +29,7 @@ int refused(exact::SearchStatus status, std::FILE* err) {
 }
 
 int run_two_point(const TwoPointDesignRequest& request, bool json, TextOutput& out, std::FILE* err) {
+    print_advice(err, request.advice);
     const TwoPointDesign design = design_two_point(request);
     print_notes(err, design.judgement.notes);
     if (!design.plan) return refused(design.status, err);
@@ -41,6 +42,7 @@ int run_two_point(const TwoPointDesignRequest& request, bool json, TextOutput& o
 }
 
 int run_least_inspection(const LeastInspectionRequest& request, bool json, TextOutput& out, std::FILE* err) {
+    print_advice(err, request.advice);
     const LeastInspectionDesign design = design_least_inspection(request);
     if (design.design.status != exact::SearchStatus::found) return refused(design.design.status, err);
     if (json) {
@@ -65,16 +67,18 @@ int run(const DesignLine& line, TextOutput& out, std::FILE* err) {
 Subcommand register_design(CLI::App& app) {
     auto line = std::make_shared<DesignLine>();
     DesignInput& input = line->input;
-    CLI::App* design =
-        app.add_subcommand("design", "The smallest plan that meets a producer's and a consumer's risk point");
+    CLI::App* design = app.add_subcommand(
+        "design",
+        "The smallest plan that meets a producer's and a consumer's risk point, or the plan of "
+        "least inspection for an LTPD or an AOQL");
     add_model_options(*design, input.model);
     add_risk_options(*design, input.risks);
     design->add_option("--stages", input.stages, "1 (default): a single plan; 2: a double plan with n2 = n1")
         ->type_name("S");
-    design
-        ->add_option("--ltpd", input.ltpd,
-                     "Least inspection with Pa at this percent at most B (--beta, 0.10)")
-        ->type_name("P");
+    design->get_option("--ltpd")->description(
+        "The consumer's point P2 (the same as --uql); without --aql, the LTPD of least inspection, where Pa "
+        "is "
+        "at most B (--beta, 0.10)");
     design->add_option("--aoql", input.aoql, "Least inspection with an AOQL of at most this percent")
         ->type_name("A");
     design

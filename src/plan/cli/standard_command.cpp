@@ -1,16 +1,24 @@
 // The standard subcommand on the command line.
 #include <CLI/CLI.hpp>
+#include <cerrno>
+#include <cstring>
 #include <memory>
 
 #include "plan/cli/subcommand.hpp"
 #include "plan/cli/usage.hpp"
+#include "plan/commands/scheme_oc.hpp"
 #include "plan/commands/standard.hpp"
 #include "plan/output/exit_status.hpp"
 #include "plan/output/json_document.hpp"
+#include "plan/output/output_file.hpp"
 #include "plan/output/program_message.hpp"
+#include "plan/output/scheme_oc_json.hpp"
+#include "plan/output/scheme_oc_text.hpp"
 #include "plan/output/standard_json.hpp"
 #include "plan/output/standard_text.hpp"
+#include "plan/pictures/scheme_oc_picture.hpp"
 #include "plan/requests/plan_notation.hpp"
+#include "plan/requests/scheme_oc_request.hpp"
 #include "plan/standard/tables.hpp"
 
 namespace varnoke::plan {
@@ -22,13 +30,55 @@ struct StandardLine {
     bool json = false;
     bool plan_only = false;
     bool rules = false;
+    bool scheme_oc = false;
+    std::optional<std::string> at;
+    std::optional<std::string> svg_file;
 };
+
+// standard --scheme-oc: the switching scheme's OC, in text or JSON, and its picture.
+int run_scheme_oc(const StandardLine& line, TextOutput& out, std::FILE* err) {
+    if (line.plan_only)
+        return usage_error(err, RequestError{"plan-only", "",
+                                             "the scheme is not one plan: leave --plan-only or "
+                                             "--scheme-oc out"});
+    if (line.svg_file && line.svg_file->empty())
+        return usage_error(err, RequestError{"svg", "", "the value is empty"});
+    Checked<SchemeOcRequest> checked = check_scheme_oc(SchemeOcInput{line.input, line.at});
+    if (const RequestError* error = std::get_if<RequestError>(&checked)) return usage_error(err, *error);
+    const SchemeOcRequest& request = std::get<SchemeOcRequest>(checked);
+    const std::optional<SchemeOcResult> result = compute_scheme_oc(request);
+    if (!result) {
+        print_message(err, "%s", standard::BROKEN_TABLE_MESSAGE);
+        return EXIT_FAILED;
+    }
+    if (line.json) {
+        write_document(out, scheme_oc_document(request, *result));
+    } else {
+        write_scheme_oc_text(request, *result, out);
+    }
+    if (!line.svg_file) return EXIT_OK;
+    OutputFile svg(*line.svg_file);
+    if (svg.stream() == nullptr) {
+        print_message(err, "cannot write %s: %s", line.svg_file->c_str(), std::strerror(errno));
+        return EXIT_FAILED;
+    }
+    TextOutput picture(svg.stream());
+    write_scheme_oc_picture(picture, request, *result);
+    if (const int reason = svg.close(picture); reason != 0) {
+        print_message(err, "cannot write %s: %s", line.svg_file->c_str(), std::strerror(reason));
+        return EXIT_FAILED;
+    }
+    return EXIT_OK;
+}
 
 int run(const StandardLine& line, TextOutput& out, std::FILE* err) {
     if (line.rules) {
         out.put(standard::switching_rules());
         return EXIT_OK;
     }
+    if (line.scheme_oc) return run_scheme_oc(line, out, err);
+    if (line.at) return usage_error(err, RequestError{"at", *line.at, ONLY_WITH_SCHEME_OC});
+    if (line.svg_file) return usage_error(err, RequestError{"svg", *line.svg_file, ONLY_WITH_SCHEME_OC});
     Checked<StandardRequest> checked = check_standard(line.input);
     if (const RequestError* error = std::get_if<RequestError>(&checked)) return usage_error(err, *error);
     const StandardRequest& request = std::get<StandardRequest>(checked);
@@ -62,7 +112,9 @@ Subcommand register_standard(CLI::App& app) {
         ->type_name("A");
     command->add_option("--inspection", input.inspection, "normal (default), tightened or reduced")
         ->type_name("I");
-    command->add_option("--stages", input.stages, "1 (single, default) or 2 (double sampling)")
+    command
+        ->add_option("--stages", input.stages,
+                     "1 (single, default), 2 (double) or 7 (multiple sampling), or by name")
         ->type_name("S");
     command->add_option("--yield", input.yield, "Yield fraction of the levels (0.95)")->type_name("Y");
     command->add_flag("--finite", input.finite, "The hypergeometric model of the lot of N");
@@ -70,6 +122,15 @@ Subcommand register_standard(CLI::App& app) {
     command->add_flag("--plan-only", line->plan_only, "Print only the plan, in the notation curve reads");
     command->add_flag("--scheme", input.scheme, "Normal, tightened and reduced plans side by side");
     command->add_flag("--rules", line->rules, "Print the switching rules");
+    command->add_flag("--scheme-oc", line->scheme_oc,
+                      "The OC of the switching scheme (normal and tightened under the switching rules)");
+    command
+        ->add_option("--at", line->at, "With --scheme-oc: the scheme at these percents instead of the grid")
+        ->type_name("P,P,...");
+    command
+        ->add_option("--svg", line->svg_file,
+                     "With --scheme-oc: draw the scheme's OC and its plans' into FILE")
+        ->type_name("FILE");
     return {command, [line](TextOutput& out, std::FILE* err) { return run(*line, out, err); }};
 }
 

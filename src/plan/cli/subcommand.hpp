@@ -26,6 +26,10 @@ Subcommand register_assess(CLI::App& app);
 Subcommand register_design(CLI::App& app);
 Subcommand register_standard(CLI::App& app);
 Subcommand register_serve(CLI::App& app);
+Subcommand register_sequential(CLI::App& app);
+Subcommand register_chain(CLI::App& app);
+Subcommand register_skiplot(CLI::App& app);
+Subcommand register_csp(CLI::App& app);
 Subcommand register_bayes(CLI::App& app);
 
 }  // namespace varnoke::plan

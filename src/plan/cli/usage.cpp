@@ -19,4 +19,8 @@ void print_notes(std::FILE* err, const NumericsNotes& notes) {
         print_message(err, "%s", note.c_str());
 }
 
+void print_advice(std::FILE* err, const std::optional<PercentAdvice>& advice) {
+    if (advice) print_message(err, "%s", advice->command_line.c_str());
+}
+
 }  // namespace varnoke::plan

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "plan/commands/notes.hpp"
+#include "plan/requests/percent_advice.hpp"
 #include "plan/requests/request_error.hpp"
 
 namespace varnoke::plan {
@@ -15,5 +16,8 @@ int usage_error(std::FILE* err, const RequestError& error);
 
 // Each note of the numerics on a line of its own, after "varnoke-plan: ".
 void print_notes(std::FILE* err, const NumericsNotes& notes);
+
+// "varnoke-plan: warning: ... are read as percent ...", when the check gave that advice.
+void print_advice(std::FILE* err, const std::optional<PercentAdvice>& advice);
 
 }  // namespace varnoke::plan

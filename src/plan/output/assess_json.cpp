@@ -10,8 +10,9 @@ nlohmann::ordered_json assess_document(const AssessRequest& request, const Judge
     document["plans"] = nlohmann::ordered_json::array({judged_plan_json(request.plan, judgement)});
     document["pa_at_aql"] = judgement.at_aql.point.pa;
     document["pa_at_uql"] = judgement.at_uql.point.pa;
-    document["meets"] = {{"aql", judgement.meets_aql}, {"uql", judgement.meets_uql}};
+    add_meets_json(document, judgement);
     add_notes_json(document, judgement.notes);
+    add_advice_json(document, request.advice);
     return document;
 }
 

@@ -10,6 +10,9 @@ namespace varnoke::plan {
 
 void write_judgement_text(const NamedPlan& plan, const exact::Model& model, const RiskPoints& risks,
                           const Judgement& judgement, TextOutput& out);
+// "The plan meets both points.", or the point it misses, or neither.
+const char* verdict_text(const Judgement& judgement);
+
 void write_assess_text(const AssessRequest& request, const Judgement& judgement, TextOutput& out);
 
 }  // namespace varnoke::plan

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "numerics/exact/search_status.hpp"
+#include "plan/output/json_shapes.hpp"
 
 namespace varnoke::plan {
 
@@ -129,6 +130,7 @@ Json bayes_plan_document(const BayesPlanRequest& request, const BayesPlanResult&
                  {"pa_prior", probability(row.log_pa_prior)}});
     }
     document["plans"] = plans;
+    add_advice_json(document, request.advice);
     if (result.status != exact::SearchStatus::found)
         document["refusal"] = exact::search_refusal(result.status);
     return document;
@@ -142,6 +144,7 @@ Json bayes_infer_document(const BayesInferRequest& request, const BayesInference
     add_regions(document, inference.posterior.regions);
     add_bayes_factors(document, inference.log_bayes_factors);
     document["density"] = density_json(inference.density, {"prior", "posterior"});
+    add_advice_json(document, request.advice);
     return document;
 }
 
@@ -168,6 +171,7 @@ Json bayes_lot_document(const BayesLotRequest& request, const BayesLot& lot) {
         rows.push_back(Json{{"defectives", first}, {"defectives_to", last}, {"probability", p.classes[j]}});
     }
     document["distribution"] = rows;
+    add_advice_json(document, request.advice);
     return document;
 }
 
@@ -193,6 +197,7 @@ Json bayes_assess_document(const BayesAssessRequest& request, const BayesAssessm
                                ? Json(nullptr)
                                : decision(assessment.through.rejected, assessment.rejected_bayes_factors);
     document["density"] = density_json(assessment.density, {"prior", "accepted", "rejected"});
+    add_advice_json(document, request.advice);
     return document;
 }
 

@@ -1,5 +1,6 @@
 #include "plan/output/curve_json.hpp"
 
+#include "plan/commands/curtailment.hpp"
 #include "plan/output/json_shapes.hpp"
 
 namespace varnoke::plan {
@@ -9,6 +10,7 @@ nlohmann::ordered_json curve_document(const CurveRequest& request, const CurveRe
     add_model_json(document, request.model);
     if (request.rectifying_lot) document["lot_size"] = *request.rectifying_lot;
     document["yield"] = request.yield_fraction;
+    if (request.curtailed) document["curtailed"] = curtailment_name(*request.curtailed);
     nlohmann::ordered_json plans = nlohmann::ordered_json::array();
     for (std::size_t j = 0; j < request.plans.size(); ++j) {
         const NamedPlan& plan = request.plans[j];
@@ -24,10 +26,15 @@ nlohmann::ordered_json curve_document(const CurveRequest& request, const CurveRe
         for_each_row(request, result, [&](const CurveRow& row) {
             const Evaluation e = evaluate(plan.plan, request.model, row.percent);
             nlohmann::ordered_json point = point_json(plan.plan, e);
+            if (!row.level.empty()) point["level"] = row.level;  // as the text's table names the row
             if (request.rectifying_lot) {
                 const RectifyingValues v = rectifying_values(plan.plan, *request.rectifying_lot, e);
                 point["aoq"] = v.aoq_percent;
                 point["ati"] = v.ati;
+            }
+            if (request.curtailed) {
+                point["asn"] = curtailed_asn_at(plan.plan, request.model, row.percent, *request.curtailed);
+                point["asn_uncurtailed"] = e.point.asn;
             }
             points.push_back(std::move(point));
         });

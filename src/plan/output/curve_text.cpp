@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 
+#include "plan/commands/curtailment.hpp"
 #include "plan/output/level_text.hpp"
 #include "plan/output/model_text.hpp"
 #include "plan/output/percent_text.hpp"
@@ -24,6 +25,15 @@ int column_width(const NamedPlan& plan) {
 
 bool is_multiple(const NamedPlan& plan) {
     return plan.plan.stages.size() > 1;
+}
+
+// The ASN column of a plan of several stages names its plan.
+std::string asn_heading(const NamedPlan& plan) {
+    return "ASN of " + plan.label;
+}
+
+int asn_width(const NamedPlan& plan) {
+    return std::max(ASN_WIDTH, static_cast<int>(asn_heading(plan).size()) + COLUMN_GAP);
 }
 
 // A CSV field in double quotes, with inner quotes doubled.
@@ -91,15 +101,22 @@ void write_oc_table(const CurveRequest& request, const CurveResult& result, Text
     const PercentColumn column = percent_column(request, result);
     const int width = column.width;
     const bool lot = request.model.kind == exact::ModelKind::hypergeometric;
-    out.print("Probability of acceptance%s:\n",
-              std::any_of(request.plans.begin(), request.plans.end(), is_multiple)
-                  ? " (and average sample number ASN of each plan of several stages)"
-                  : "");
+    if (request.curtailed)
+        out.print(
+            "Probability of acceptance and average sample number ASN with %s inspection of the last stage "
+            "(the OC is the same as without):\n",
+            curtailment_words(*request.curtailed));
+    else
+        out.print("Probability of acceptance%s:\n",
+                  std::any_of(request.plans.begin(), request.plans.end(), is_multiple)
+                      ? " (and average sample number ASN of each plan of several stages)"
+                      : "");
     out.print("%*s", width, "percent");
     if (lot) out.print("%*s", defectives_width(request.model), "D");
     for (const NamedPlan& plan : request.plans) {
         out.print("%*s", column_width(plan), plan.label.c_str());
-        if (is_multiple(plan)) out.print("%*s", ASN_WIDTH, "ASN");
+        if (is_multiple(plan) || request.curtailed)
+            out.print("%*s", asn_width(plan), asn_heading(plan).c_str());
         if (request.rectifying_lot) out.print("%*s%*s", AOQ_WIDTH, "AOQ %", ATI_WIDTH, "ATI");
     }
     out.put('\n');
@@ -114,7 +131,11 @@ void write_oc_table(const CurveRequest& request, const CurveResult& result, Text
                 defectives_shown = true;
             }
             out.print("%*.6f", column_width(plan), e.point.pa);
-            if (is_multiple(plan)) out.print("%*.3f", ASN_WIDTH, e.point.asn);
+            if (request.curtailed)
+                out.print("%*.3f", asn_width(plan),
+                          curtailed_asn_at(plan.plan, request.model, row.percent, *request.curtailed));
+            else if (is_multiple(plan))
+                out.print("%*.3f", asn_width(plan), e.point.asn);
             if (request.rectifying_lot) {
                 const RectifyingValues v = rectifying_values(plan.plan, *request.rectifying_lot, e);
                 out.print("%*.6f%*.3f", AOQ_WIDTH, v.aoq_percent, ATI_WIDTH, v.ati);
@@ -184,6 +205,10 @@ void write_curve_csv(const CurveRequest& request, const CurveResult& result, Tex
         if (request.rectifying_lot)
             out.print(",%s,%s", quoted("AOQ percent of " + plan.label).c_str(),
                       quoted("ATI of " + plan.label).c_str());
+        if (request.curtailed)
+            out.print(
+                ",%s",
+                quoted(std::string(curtailment_words(*request.curtailed)) + " ASN of " + plan.label).c_str());
         if (!is_multiple(plan)) continue;
         out.print(",%s", quoted("ASN of " + plan.label).c_str());
         for (std::size_t i = 1; i <= plan.plan.stages.size(); ++i) {
@@ -207,6 +232,9 @@ void write_curve_csv(const CurveRequest& request, const CurveResult& result, Tex
                 const RectifyingValues v = rectifying_values(plan.plan, *request.rectifying_lot, e);
                 out.print(",%.12g,%.12g", v.aoq_percent, v.ati);
             }
+            if (request.curtailed)
+                out.print(",%.12g",
+                          curtailed_asn_at(plan.plan, request.model, row.percent, *request.curtailed));
             if (!is_multiple(plan)) continue;
             out.print(",%.12g", e.point.asn);
             for (const exact::StageDecision& d : e.point.stages)

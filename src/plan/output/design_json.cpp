@@ -12,12 +12,15 @@ nlohmann::ordered_json two_point_design_document(const TwoPointDesignRequest& re
     if (!design.plan) {
         document["plans"] = nlohmann::ordered_json::array();
         document["refusal"] = exact::search_refusal(design.status);
+        add_advice_json(document, request.advice);
         return document;
     }
     document["plans"] = nlohmann::ordered_json::array({judged_plan_json(*design.plan, design.judgement)});
     document["pa_at_aql"] = design.judgement.at_aql.point.pa;
     document["pa_at_uql"] = design.judgement.at_uql.point.pa;
+    add_meets_json(document, design.judgement);
     add_notes_json(document, design.judgement.notes);
+    add_advice_json(document, request.advice);
     return document;
 }
 
@@ -38,6 +41,7 @@ nlohmann::ordered_json least_inspection_document(const LeastInspectionRequest& r
     if (d.status != exact::SearchStatus::found) {
         document["plans"] = nlohmann::ordered_json::array();
         document["refusal"] = exact::search_refusal(d.status);
+        add_advice_json(document, request.advice);
         return document;
     }
     nlohmann::ordered_json plan = {{"label", design.label}, {"stages", stages_json(d.plan)}};
@@ -48,6 +52,7 @@ nlohmann::ordered_json least_inspection_document(const LeastInspectionRequest& r
     if (d.aoql.defectives >= 0) aoql["defectives"] = d.aoql.defectives;
     plan["aoql"] = aoql;
     document["plans"] = nlohmann::ordered_json::array({plan});
+    add_advice_json(document, request.advice);
     return document;
 }
 

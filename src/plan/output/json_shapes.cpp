@@ -46,6 +46,14 @@ void add_notes_json(nlohmann::ordered_json& document, const NumericsNotes& notes
     if (!notes.empty()) document["notes"] = notes;
 }
 
+void add_advice_json(nlohmann::ordered_json& document, const std::optional<PercentAdvice>& advice) {
+    if (advice) document["warnings"] = nlohmann::ordered_json::array({advice->words});
+}
+
+void add_meets_json(nlohmann::ordered_json& document, const Judgement& judgement) {
+    document["meets"] = {{"aql", judgement.meets_aql}, {"uql", judgement.meets_uql}};
+}
+
 nlohmann::ordered_json judged_plan_json(const NamedPlan& plan, const Judgement& judgement) {
     nlohmann::ordered_json entry = {
         {"label", plan.label}, {"stages", stages_json(plan.plan)}, {"levels", levels_json(judgement.levels)}};
@@ -56,14 +64,19 @@ nlohmann::ordered_json judged_plan_json(const NamedPlan& plan, const Judgement& 
 }
 
 nlohmann::json error_json(const RequestError& error) {
-    std::string message = error.parameter;
-    if (!error.value.empty()) message += " " + error.value;
-    message = message.empty() ? error.problem : message + ": " + error.problem;
-    return nlohmann::json{{"error",
-                           {{"parameter", error.parameter},
-                            {"value", error.value},
-                            {"problem", error.problem},
-                            {"message", message}}}};
+    const std::string command_line = error.parameter.empty() ? error.problem : command_line_message(error);
+    // Without words of its own for the page (the server's own refusals), the
+    // message names the parameter and its value before the problem.
+    std::string message = error.page.message;
+    if (message.empty()) {
+        message = error.parameter;
+        if (!error.value.empty()) message += " " + error.value;
+        message = message.empty() ? error.problem : message + ": " + error.problem;
+    }
+    nlohmann::ordered_json body = {{"parameter", error.parameter}, {"value", error.value},
+                                   {"problem", error.problem},     {"command_line", command_line},
+                                   {"field", error.page_field()},  {"message", message}};
+    return nlohmann::json{{"error", body}};
 }
 
 }  // namespace varnoke::plan

@@ -17,8 +17,8 @@ std::string varnoke_note(double exact_percent, double printed_by_varnoke) {
 }
 
 std::string level_text(double exact_percent, const std::optional<double>& varnoke_percent,
-                       const exact::Model& model) {
-    std::string text = percent_text(exact_percent);
+                       const exact::Model& model, const char* unit) {
+    std::string text = percent_text(exact_percent) + unit;
     if (model.kind == exact::ModelKind::hypergeometric) {
         text += " (D=" + std::to_string(exact::defectives_in_lot(exact_percent / 100.0, model.lot)) + ")";
     }

@@ -10,8 +10,10 @@
 
 namespace varnoke::plan {
 
+// `unit` follows the number (" %" in a sentence; empty in a table whose
+// heading gives it).
 std::string level_text(double exact_percent, const std::optional<double>& varnoke_percent,
-                       const exact::Model& model);
+                       const exact::Model& model, const char* unit = "");
 
 // "(varnoke prints 0.074)" where varnoke's three decimals differ from the
 // exact level's, else empty.

@@ -17,4 +17,13 @@ std::string model_description(const exact::Model& model);
 // "percent nonconforming", or for the Poisson model "nonconformities per 100 units".
 const char* quality_unit(const exact::Model& model);
 
+// What follows a quality in a sentence: " %", or for the Poisson model " per 100 units".
+const char* quality_suffix(const exact::Model& model);
+
+// A quality given in percent as a sentence shows it, with its unit, and in a
+// lot the whole number D of nonconforming units it stands for: "5.000 %",
+// "1.000 % (in the lot of 50: D = 1, that is 2.000 %)", "5.000 % (in the lot
+// of 100: D = 5)".
+std::string quality_text(double percent, const exact::Model& model);
+
 }  // namespace varnoke::plan

@@ -10,10 +10,10 @@ namespace varnoke::plan {
 
 namespace {
 
-constexpr int LEAST_DECIMALS = 3;
-constexpr int SIGNIFICANT = 4;
-constexpr int MOST_DECIMALS = 17;
-constexpr double ROUND_VALUE = 1e-12;  // relative distance within which a value counts as its text
+constexpr int LEAST_DECIMALS = PERCENT_LEAST_DECIMALS;
+constexpr int SIGNIFICANT = PERCENT_SIGNIFICANT_DIGITS;
+constexpr int MOST_DECIMALS = PERCENT_MOST_DECIMALS;
+constexpr double ROUND_VALUE = PERCENT_ROUND_VALUE;
 
 }  // namespace
 

@@ -8,6 +8,13 @@
 
 namespace varnoke::plan {
 
+// The rule, which the classroom page follows too (it reads these from the API).
+inline constexpr int PERCENT_LEAST_DECIMALS = 3;
+inline constexpr int PERCENT_SIGNIFICANT_DIGITS = 4;
+inline constexpr int PERCENT_MOST_DECIMALS = 17;
+// The relative distance within which a value counts as its text: a round value.
+inline constexpr double PERCENT_ROUND_VALUE = 1e-12;
+
 std::string percent_text(double percent);
 
 // The decimals percent_text() uses for `percent`; a column of values is

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "plan/output/json_shapes.hpp"
+#include "plan/output/standard_text.hpp"
 
 namespace varnoke::plan {
 
@@ -15,6 +16,10 @@ nlohmann::ordered_json judged_json(const StandardRequest& request, const JudgedS
     doc["inspection"] = std::string(standard::inspection_name(j.inspection));
     doc["arrow_followed"] = j.plan.arrow_followed;
     doc["single_instead_of_double"] = j.plan.single_instead_of_double;
+    if (request.stages == standard::MULTIPLE_STAGES) {
+        doc["single_instead_of_multiple"] = j.plan.single_instead_of_multiple;
+        doc["double_instead_of_multiple"] = j.plan.double_instead_of_multiple;
+    }
     doc["inspect_all"] = j.plan.inspect_all;
     add_model_json(doc, j.model);
     doc["yield"] = request.yield;
@@ -23,6 +28,7 @@ nlohmann::ordered_json judged_json(const StandardRequest& request, const JudgedS
         printed.push_back({{"n", s.n}, {"ac", s.ac}, {"re", s.re}});
     doc["printed_stages"] = printed;
     doc["stages"] = stages_json(evaluated_plan(j.plan));
+    doc["table_notes"] = standard_plan_notes(request, j);
     if (j.levels) doc["levels"] = levels_json(*j.levels);
     doc["pa_at_aql"] = j.pa_at_aql ? nlohmann::ordered_json(*j.pa_at_aql) : nlohmann::ordered_json(nullptr);
     return doc;

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "plan/commands/curtailment.hpp"
+#include "plan/output/model_text.hpp"
 #include "plan/output/percent_text.hpp"
 #include "plan/pictures/palette.hpp"
 #include "plan/pictures/quality_axis.hpp"
@@ -16,7 +18,9 @@ namespace {
 double value_at(const exact::SamplingPlan& plan, const CurveRequest& request, double percent,
                 QuantityPicture picture) {
     const Evaluation e = evaluate(plan, request.model, percent);
-    if (picture == QuantityPicture::asn) return e.point.asn;
+    if (picture == QuantityPicture::asn)
+        return request.curtailed ? curtailed_asn_at(plan, request.model, percent, *request.curtailed)
+                                 : e.point.asn;
     const RectifyingValues v = rectifying_values(plan, *request.rectifying_lot, e);
     return picture == QuantityPicture::aoq ? v.aoq_percent : v.ati;
 }
@@ -25,6 +29,8 @@ std::string heading(const CurveRequest& request, QuantityPicture picture) {
     std::string text = picture == QuantityPicture::aoq   ? "Average outgoing quality"
                        : picture == QuantityPicture::ati ? "Average total inspection"
                                                          : "Average sample number";
+    if (picture == QuantityPicture::asn && request.curtailed)
+        text += std::string(", ") + curtailment_words(*request.curtailed);
     if (request.rectifying_lot) text += ", lots of N = " + std::to_string(*request.rectifying_lot);
     return text;
 }
@@ -45,7 +51,7 @@ std::string value_title(const CurveRequest& request, QuantityPicture picture) {
 }  // namespace
 
 void write_quantity_picture(TextOutput& out, const CurveRequest& request, const CurveResult& result,
-                            QuantityPicture picture) {
+                            QuantityPicture picture, PictureLayout layout) {
     std::vector<std::vector<std::pair<double, double>>> curves;
     double top = 0.0;
     for (const NamedPlan& plan : request.plans) {
@@ -63,7 +69,8 @@ void write_quantity_picture(TextOutput& out, const CurveRequest& request, const 
     }
     if (picture == QuantityPicture::ati) top = static_cast<double>(*request.rectifying_lot);
 
-    SvgFrame frame(out, quality_frame_axis(result.axis), round_axis(top));
+    SvgFrame frame(out, quality_frame_axis(result.axis), round_axis(top), layout, request.plans.size(),
+                   false);
     frame.open(heading(request, picture), quality_axis_title(request.model), value_title(request, picture));
     for (std::size_t j = 0; j < curves.size(); ++j)
         frame.curve(curves[j], style_of(j));
@@ -75,7 +82,9 @@ void write_quantity_picture(TextOutput& out, const CurveRequest& request, const 
             const PlanAoql& l = *result.plans[j].aoql;
             frame.level_line(l.percent, style_of(j).colour, "");
             frame.mark(Mark::circle, l.at_percent, l.percent, style_of(j).colour);
-            entry.detail = "AOQL " + percent_text(l.percent) + " % at " + percent_text(l.at_percent) + " %";
+            const char* unit = quality_suffix(request.model);
+            entry.detail =
+                "AOQL " + percent_text(l.percent) + unit + " at " + percent_text(l.at_percent) + unit;
         }
         entries.push_back(std::move(entry));
     }

@@ -6,12 +6,13 @@
 
 #include "plan/commands/curve.hpp"
 #include "plan/output/text_output.hpp"
+#include "plan/pictures/svg_frame.hpp"
 
 namespace varnoke::plan {
 
 enum class QuantityPicture { aoq, ati, asn };
 
 void write_quantity_picture(TextOutput& out, const CurveRequest& request, const CurveResult& result,
-                            QuantityPicture picture);
+                            QuantityPicture picture, PictureLayout layout = PictureLayout::wide);
 
 }  // namespace varnoke::plan

@@ -7,22 +7,44 @@ namespace varnoke::plan {
 
 namespace {
 
-// The page and its plot area.
-constexpr double WIDTH = 1240.0;
-constexpr double HEIGHT = 600.0;
-constexpr double PLOT_LEFT = 90.0;
-constexpr double PLOT_RIGHT = 835.0;
-constexpr double PLOT_TOP = 60.0;
-constexpr double PLOT_BOTTOM = 520.0;
 constexpr double TICK_LENGTH = 6.0;
 constexpr double MARK_SIZE = 5.5;
-// The legend stands right of the plot, beyond the margin labels of the
-// level lines, so that it never covers a curve or a mark.
-constexpr double LEGEND_LEFT = PLOT_RIGHT + 60.0;
-constexpr double LEGEND_WIDTH = WIDTH - LEGEND_LEFT - 15.0;
-constexpr double LEGEND_ROW = 46.0;  // one plan's entry
-constexpr double LEGEND_KEY_ROW = 30.0;
 constexpr int ROUND_AXIS_TICKS = 5;
+// Narrow pictures number every other tick when they have more than this.
+constexpr int NARROW_LABELLED_TICKS = 6;
+
+// The page, its plot area, the legend and the type sizes of a layout. The
+// wide legend stands right of the plot, beyond the margin labels of the level
+// lines, so that it never covers a curve or a mark; the narrow one under the
+// axis title.
+FrameGeometry geometry_of(PictureLayout layout, std::size_t legend_entries, bool legend_key) {
+    FrameGeometry g;
+    if (layout == PictureLayout::wide) return g;
+    g.width = 420.0;
+    g.plot_left = 62.0;
+    g.plot_right = 372.0;
+    g.plot_top = 48.0;
+    g.plot_bottom = 328.0;
+    g.heading_size = 17;
+    g.tick_size = 14;
+    g.title_size = 15;
+    g.legend_size = 14;
+    g.detail_size = 12;
+    g.margin_size = 12;
+    g.tick_label_gap = 22.0;
+    g.x_title_gap = 48.0;
+    g.y_title_gap = 46.0;
+    g.heading_gap = 22.0;
+    g.legend_left = 8.0;
+    g.legend_top = 392.0;
+    g.legend_width = g.width - 16.0;
+    g.legend_row = 42.0;
+    g.legend_key_row = 28.0;
+    g.legend_key_step = 120.0;
+    const double key_row = legend_key ? g.legend_key_row : 8.0;
+    g.height = g.legend_top + key_row + g.legend_row * static_cast<double>(legend_entries) + 8.0 + 8.0;
+    return g;
+}
 
 std::string label_of(const FrameAxis& axis, double value) {
     return axis.label ? axis.label(value) : value_label(value);
@@ -56,23 +78,28 @@ FrameAxis round_axis(double top) {
     return axis;
 }
 
-SvgFrame::SvgFrame(TextOutput& out, FrameAxis x, FrameAxis y)
-    : out_(out), x_(std::move(x)), y_(std::move(y)) {}
+SvgFrame::SvgFrame(TextOutput& out, FrameAxis x, FrameAxis y, PictureLayout layout,
+                   std::size_t legend_entries, bool legend_key)
+    : out_(out),
+      x_(std::move(x)),
+      y_(std::move(y)),
+      g_(geometry_of(layout, legend_entries, legend_key)),
+      narrow_(layout == PictureLayout::narrow) {}
 
 double SvgFrame::x(double value) const {
-    return PLOT_LEFT + value / x_.max * (PLOT_RIGHT - PLOT_LEFT);
+    return g_.plot_left + value / x_.max * (g_.plot_right - g_.plot_left);
 }
 double SvgFrame::y(double value) const {
-    return PLOT_BOTTOM - value / y_.max * (PLOT_BOTTOM - PLOT_TOP);
+    return g_.plot_bottom - value / y_.max * (g_.plot_bottom - g_.plot_top);
 }
 double SvgFrame::plot_left() const {
-    return PLOT_LEFT;
+    return g_.plot_left;
 }
 double SvgFrame::plot_right() const {
-    return PLOT_RIGHT;
+    return g_.plot_right;
 }
 double SvgFrame::plot_bottom() const {
-    return PLOT_BOTTOM;
+    return g_.plot_bottom;
 }
 
 void SvgFrame::open(const std::string& heading, const std::string& x_title, const std::string& y_title) {
@@ -80,52 +107,56 @@ void SvgFrame::open(const std::string& heading, const std::string& x_title, cons
     out_.print(
         "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%.0f\" height=\"%.0f\" viewBox=\"0 0 "
         "%.0f %.0f\">\n",
-        WIDTH, HEIGHT, WIDTH, HEIGHT);
+        g_.width, g_.height, g_.width, g_.height);
     out_.print("<title>%s</title>\n", heading.c_str());
-    out_.print("<rect width=\"%.0f\" height=\"%.0f\" fill=\"white\"/>\n", WIDTH, HEIGHT);
+    out_.print("<rect width=\"%.0f\" height=\"%.0f\" fill=\"white\"/>\n", g_.width, g_.height);
 
     out_.put("<g stroke=\"#d9d9d9\" stroke-width=\"1\">\n");
     for (int i = 1; i <= x_.ticks; ++i) {
         const double at = x(i * x_.step);
-        out_.print("<line x1=\"%.2f\" y1=\"%.2f\" x2=\"%.2f\" y2=\"%.2f\"/>\n", at, PLOT_TOP, at,
-                   PLOT_BOTTOM);
+        out_.print("<line x1=\"%.2f\" y1=\"%.2f\" x2=\"%.2f\" y2=\"%.2f\"/>\n", at, g_.plot_top, at,
+                   g_.plot_bottom);
     }
     for (int i = 1; i <= y_.ticks; ++i) {
         const double at = y(i * y_.step);
-        out_.print("<line x1=\"%.2f\" y1=\"%.2f\" x2=\"%.2f\" y2=\"%.2f\"/>\n", PLOT_LEFT, at, PLOT_RIGHT,
-                   at);
+        out_.print("<line x1=\"%.2f\" y1=\"%.2f\" x2=\"%.2f\" y2=\"%.2f\"/>\n", g_.plot_left, at,
+                   g_.plot_right, at);
     }
     out_.put("</g>\n");
     out_.print(
         "<rect x=\"%.2f\" y=\"%.2f\" width=\"%.2f\" height=\"%.2f\" fill=\"none\" stroke=\"black\" "
         "stroke-width=\"1.5\"/>\n",
-        PLOT_LEFT, PLOT_TOP, PLOT_RIGHT - PLOT_LEFT, PLOT_BOTTOM - PLOT_TOP);
+        g_.plot_left, g_.plot_top, g_.plot_right - g_.plot_left, g_.plot_bottom - g_.plot_top);
 
-    out_.print("<g font-family=\"%s\" font-size=\"15\" fill=\"black\">\n", PICTURE_FONT);
+    out_.print("<g font-family=\"%s\" font-size=\"%d\" fill=\"black\">\n", PICTURE_FONT, g_.tick_size);
+    const int labelled_every = narrow_ && x_.ticks > NARROW_LABELLED_TICKS ? 2 : 1;
     for (int i = 0; i <= x_.ticks; ++i) {
         const double at = x(i * x_.step);
         out_.print("<line x1=\"%.2f\" y1=\"%.2f\" x2=\"%.2f\" y2=\"%.2f\" stroke=\"black\"/>\n", at,
-                   PLOT_BOTTOM, at, PLOT_BOTTOM + TICK_LENGTH);
-        out_.print("<text x=\"%.2f\" y=\"%.2f\" text-anchor=\"middle\">%s</text>\n", at, PLOT_BOTTOM + 24,
-                   label_of(x_, i * x_.step).c_str());
+                   g_.plot_bottom, at, g_.plot_bottom + TICK_LENGTH);
+        if (i % labelled_every != 0) continue;
+        out_.print("<text x=\"%.2f\" y=\"%.2f\" text-anchor=\"middle\">%s</text>\n", at,
+                   g_.plot_bottom + g_.tick_label_gap, label_of(x_, i * x_.step).c_str());
     }
     for (int i = 0; i <= y_.ticks; ++i) {
         const double at = y(i * y_.step);
         out_.print("<line x1=\"%.2f\" y1=\"%.2f\" x2=\"%.2f\" y2=\"%.2f\" stroke=\"black\"/>\n",
-                   PLOT_LEFT - TICK_LENGTH, at, PLOT_LEFT, at);
-        out_.print("<text x=\"%.2f\" y=\"%.2f\" text-anchor=\"end\">%s</text>\n", PLOT_LEFT - 10, at + 5,
+                   g_.plot_left - TICK_LENGTH, at, g_.plot_left, at);
+        out_.print("<text x=\"%.2f\" y=\"%.2f\" text-anchor=\"end\">%s</text>\n", g_.plot_left - 10, at + 5,
                    label_of(y_, i * y_.step).c_str());
     }
-    out_.print("<text x=\"%.2f\" y=\"%.2f\" text-anchor=\"middle\" font-size=\"17\">%s</text>\n",
-               (PLOT_LEFT + PLOT_RIGHT) / 2, PLOT_BOTTOM + 54, x_title.c_str());
+    out_.print("<text x=\"%.2f\" y=\"%.2f\" text-anchor=\"middle\" font-size=\"%d\">%s</text>\n",
+               (g_.plot_left + g_.plot_right) / 2, g_.plot_bottom + g_.x_title_gap, g_.title_size,
+               x_title.c_str());
     out_.print(
         "<text transform=\"translate(%.2f,%.2f) rotate(-90)\" text-anchor=\"middle\" "
-        "font-size=\"17\">%s</text>\n",
-        PLOT_LEFT - 62, (PLOT_TOP + PLOT_BOTTOM) / 2, y_title.c_str());
+        "font-size=\"%d\">%s</text>\n",
+        g_.plot_left - g_.y_title_gap, (g_.plot_top + g_.plot_bottom) / 2, g_.title_size, y_title.c_str());
     out_.print(
-        "<text x=\"%.2f\" y=\"%.2f\" text-anchor=\"middle\" font-size=\"20\" "
+        "<text x=\"%.2f\" y=\"%.2f\" text-anchor=\"middle\" font-size=\"%d\" "
         "font-weight=\"bold\">%s</text>\n",
-        (PLOT_LEFT + PLOT_RIGHT) / 2, PLOT_TOP - 24, heading.c_str());
+        narrow_ ? g_.width / 2 : (g_.plot_left + g_.plot_right) / 2, g_.plot_top - g_.heading_gap,
+        g_.heading_size, heading.c_str());
     out_.put("</g>\n");
 }
 
@@ -147,11 +178,11 @@ void SvgFrame::level_line(double value, const char* colour, const std::string& m
     out_.print(
         "<line x1=\"%.2f\" y1=\"%.2f\" x2=\"%.2f\" y2=\"%.2f\" stroke=\"%s\" stroke-width=\"1.2\" "
         "stroke-dasharray=\"6,4\"/>\n",
-        PLOT_LEFT, at, PLOT_RIGHT, at, colour);
+        g_.plot_left, at, g_.plot_right, at, colour);
     if (!margin_label.empty()) {
         out_.print(
-            "<text x=\"%.2f\" y=\"%.2f\" font-family=\"%s\" font-size=\"13\" fill=\"#555555\">%s</text>\n",
-            PLOT_RIGHT + 6, at + 4, PICTURE_FONT, margin_label.c_str());
+            "<text x=\"%.2f\" y=\"%.2f\" font-family=\"%s\" font-size=\"%d\" fill=\"#555555\">%s</text>\n",
+            g_.plot_right + 6, at + 4, PICTURE_FONT, g_.margin_size, margin_label.c_str());
     }
 }
 
@@ -160,7 +191,7 @@ void SvgFrame::drop_line(double x_value, double y_value, const char* colour) {
     out_.print(
         "<line x1=\"%.2f\" y1=\"%.2f\" x2=\"%.2f\" y2=\"%.2f\" stroke=\"%s\" stroke-width=\"1.2\" "
         "stroke-dasharray=\"2,3\"/>\n",
-        at, y(y_value), at, PLOT_BOTTOM, colour);
+        at, y(y_value), at, g_.plot_bottom, colour);
 }
 
 void SvgFrame::mark(Mark mark, double x_value, double y_value, const char* colour) {
@@ -177,6 +208,10 @@ void SvgFrame::draw_mark_at(Mark mark, double cx, double cy, const char* colour)
             out_.print("<rect x=\"%.2f\" y=\"%.2f\" width=\"%.2f\" height=\"%.2f\"", cx - s * 0.85,
                        cy - s * 0.85, s * 1.7, s * 1.7);
             break;
+        case Mark::diamond:
+            out_.print("<path d=\"M%.2f,%.2f L%.2f,%.2f L%.2f,%.2f L%.2f,%.2f Z\"", cx, cy - s * 1.3,
+                       cx + s * 1.3, cy, cx, cy + s * 1.3, cx - s * 1.3, cy);
+            break;
         case Mark::triangle:
             out_.print("<path d=\"M%.2f,%.2f L%.2f,%.2f L%.2f,%.2f Z\"", cx, cy - s * 1.1, cx + s,
                        cy + s * 0.75, cx - s, cy + s * 0.75);
@@ -187,23 +222,23 @@ void SvgFrame::draw_mark_at(Mark mark, double cx, double cy, const char* colour)
 
 void SvgFrame::legend(const std::vector<LegendEntry>& entries,
                       const std::vector<std::pair<Mark, std::string>>& key) {
-    const double key_row = key.empty() ? 8.0 : LEGEND_KEY_ROW;
-    const double height = key_row + LEGEND_ROW * static_cast<double>(entries.size()) + 8.0;
-    const double left = LEGEND_LEFT;
-    const double top = PLOT_TOP;
+    const double key_row = key.empty() ? 8.0 : g_.legend_key_row;
+    const double height = key_row + g_.legend_row * static_cast<double>(entries.size()) + 8.0;
+    const double left = g_.legend_left;
+    const double top = g_.legend_top;
     out_.print(
         "<rect x=\"%.2f\" y=\"%.2f\" width=\"%.2f\" height=\"%.2f\" fill=\"white\" stroke=\"#888888\"/>\n",
-        left, top, LEGEND_WIDTH, height);
-    out_.print("<g font-family=\"%s\" font-size=\"14\" fill=\"black\">\n", PICTURE_FONT);
+        left, top, g_.legend_width, height);
+    out_.print("<g font-family=\"%s\" font-size=\"%d\" fill=\"black\">\n", PICTURE_FONT, g_.legend_size);
     for (std::size_t k = 0; k < key.size(); ++k) {
-        const double kx = left + 20.0 + static_cast<double>(k) * 90.0;
+        const double kx = left + 20.0 + static_cast<double>(k) * g_.legend_key_step;
         const double ky = top + 20.0;
         draw_mark_at(key[k].first, kx, ky - 5.0, "black");
         out_.print("<text x=\"%.2f\" y=\"%.2f\">%s</text>\n", kx + 12.0, ky, key[k].second.c_str());
     }
     for (std::size_t j = 0; j < entries.size(); ++j) {
         const LegendEntry& e = entries[j];
-        const double line_y = top + key_row + LEGEND_ROW * static_cast<double>(j) + 14.0;
+        const double line_y = top + key_row + g_.legend_row * static_cast<double>(j) + 14.0;
         out_.print(
             "<line x1=\"%.2f\" y1=\"%.2f\" x2=\"%.2f\" y2=\"%.2f\" stroke=\"%s\" stroke-width=\"2.5\" "
             "stroke-dasharray=\"%s\"/>\n",
@@ -211,10 +246,18 @@ void SvgFrame::legend(const std::vector<LegendEntry>& entries,
         out_.print("<text x=\"%.2f\" y=\"%.2f\" font-weight=\"bold\">%s</text>\n", left + 66.0, line_y + 5.0,
                    e.name.c_str());
         if (!e.detail.empty())
-            out_.print("<text x=\"%.2f\" y=\"%.2f\" font-size=\"12\">%s</text>\n", left + 10.0, line_y + 24.0,
-                       e.detail.c_str());
+            out_.print("<text x=\"%.2f\" y=\"%.2f\" font-size=\"%d\">%s</text>\n", left + 10.0,
+                       line_y + g_.legend_row - 22.0, g_.detail_size, e.detail.c_str());
     }
     out_.put("</g>\n");
+}
+
+void SvgFrame::text(double x_value, double y_value, double dx, double dy, const std::string& words,
+                    const char* anchor) {
+    out_.print(
+        "<text x=\"%.2f\" y=\"%.2f\" font-family=\"%s\" font-size=\"%d\" text-anchor=\"%s\" "
+        "fill=\"#333333\">%s</text>\n",
+        x(x_value) + dx, y(y_value) + dy, PICTURE_FONT, g_.margin_size, anchor, words.c_str());
 }
 
 void SvgFrame::close() {

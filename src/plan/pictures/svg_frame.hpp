@@ -7,6 +7,7 @@
 // (pixels at 96 dpi), printed to 0.01.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
@@ -31,7 +32,38 @@ std::string value_label(double value);
 // `top`, with about five ticks.
 FrameAxis round_axis(double top);
 
-enum class Mark { circle, square, triangle };
+enum class Mark { circle, square, triangle, diamond };
+
+// Wide: the command line's pictures, 1240 x 600 with the legend right of the
+// plot. Narrow: 420 wide for a phone's screen, the legend under the plot,
+// every other tick numbered when there are many.
+enum class PictureLayout { wide, narrow };
+
+// Where the parts of a page stand, in user units, and the sizes of its type.
+struct FrameGeometry {
+    double width = 1240.0;
+    double height = 600.0;
+    double plot_left = 90.0;
+    double plot_right = 835.0;
+    double plot_top = 60.0;
+    double plot_bottom = 520.0;
+    int heading_size = 20;
+    int tick_size = 15;
+    int title_size = 17;
+    int legend_size = 14;
+    int detail_size = 12;
+    int margin_size = 13;
+    double tick_label_gap = 24.0;  // below the plot, to the numbers' base line
+    double x_title_gap = 54.0;
+    double y_title_gap = 62.0;  // left of the plot
+    double heading_gap = 24.0;  // above the plot
+    double legend_left = 895.0;
+    double legend_top = 60.0;
+    double legend_width = 330.0;
+    double legend_row = 46.0;  // one plan's entry
+    double legend_key_row = 30.0;
+    double legend_key_step = 90.0;
+};
 
 struct LegendEntry {
     CurveStyle style;
@@ -41,7 +73,10 @@ struct LegendEntry {
 
 class SvgFrame {
 public:
-    SvgFrame(TextOutput& out, FrameAxis x, FrameAxis y);
+    // A narrow page is as tall as its legend needs: `legend_entries` plans,
+    // with a key to the marks when `legend_key`.
+    SvgFrame(TextOutput& out, FrameAxis x, FrameAxis y, PictureLayout layout = PictureLayout::wide,
+             std::size_t legend_entries = 0, bool legend_key = false);
 
     double x(double value) const;
     double y(double value) const;
@@ -60,6 +95,9 @@ public:
     // A dotted line from (x, y) down to the x axis.
     void drop_line(double x_value, double y_value, const char* colour);
     void mark(Mark mark, double x_value, double y_value, const char* colour);
+    // A small label at (x, y) moved by (dx, dy) units; `anchor` is "start", "middle" or "end".
+    void text(double x_value, double y_value, double dx, double dy, const std::string& words,
+              const char* anchor = "start");
     // The legend box, with a key to the marks when `key` is not empty.
     void legend(const std::vector<LegendEntry>& entries,
                 const std::vector<std::pair<Mark, std::string>>& key = {});
@@ -72,6 +110,8 @@ private:
     TextOutput& out_;
     FrameAxis x_;
     FrameAxis y_;
+    FrameGeometry g_;
+    bool narrow_ = false;
 };
 
 }  // namespace varnoke::plan

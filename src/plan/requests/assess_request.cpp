@@ -8,6 +8,20 @@ Checked<AssessRequest> check_assess(const AssessInput& input) {
         request.plan = read_one_plan(input.plan);
         request.model = read_model(input.model, {request.plan});
         request.risks = read_risk_points(input.risks);
+        std::vector<TypedOption> options;
+        if (input.model.lot) options.push_back({"lot", *input.model.lot});
+        if (input.model.poisson) options.push_back({"poisson", ""});
+        for (const auto& [name, value] : {std::pair{"aql", &input.risks.aql},
+                                          {"uql", &input.risks.uql},
+                                          {"rql", &input.risks.rql},
+                                          {"ltpd", &input.risks.ltpd},
+                                          {"yield", &input.risks.yield},
+                                          {"alpha", &input.risks.alpha},
+                                          {"beta", &input.risks.beta}}) {
+            if (*value) options.push_back({name, **value});
+        }
+        request.advice =
+            percent_advice("varnoke-plan assess", input.plan, options, {"aql", "uql", "rql", "ltpd"});
         return request;
     });
 }

@@ -2,10 +2,12 @@
 // the two risk points.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "plan/requests/model.hpp"
+#include "plan/requests/percent_advice.hpp"
 #include "plan/requests/plan_notation.hpp"
 #include "plan/requests/request_error.hpp"
 #include "plan/requests/risk_points.hpp"
@@ -22,6 +24,7 @@ struct AssessRequest {
     NamedPlan plan;
     exact::Model model;
     RiskPoints risks;
+    std::optional<PercentAdvice> advice;
 };
 
 Checked<AssessRequest> check_assess(const AssessInput& input);

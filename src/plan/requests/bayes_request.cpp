@@ -143,6 +143,29 @@ std::pair<std::int64_t, std::int64_t> read_sample(const BayesSampleInput& input)
     return {n, d};
 }
 
+void add_option(std::vector<TypedOption>& options, const char* name, const std::optional<std::string>& value) {
+    if (value) options.push_back({name, *value});
+}
+
+// The advice when every quality (--aql, --rql, --mode) reads like a fraction.
+std::optional<PercentAdvice> advice_of(const char* subcommand, const std::vector<std::string>& plan,
+                                       const BayesPriorInput& prior,
+                                       std::initializer_list<std::pair<const char*, std::optional<std::string>>> own) {
+    std::vector<TypedOption> options;
+    for (const auto& [name, value] :
+         {std::pair<const char*, const std::optional<std::string>&>{"aql", prior.aql},
+          {"rql", prior.rql},
+          {"prior", prior.prior},
+          {"history", prior.history},
+          {"a", prior.a},
+          {"b", prior.b},
+          {"mode", prior.mode}})
+        add_option(options, name, value);
+    for (const auto& [name, value] : own)
+        add_option(options, name, value);
+    return percent_advice(std::string("varnoke-plan bayes ") + subcommand, plan, options, {"aql", "rql", "mode"});
+}
+
 }  // namespace
 
 const char* prior_kind_name(PriorKind kind) {
@@ -188,6 +211,8 @@ Checked<BayesInferRequest> check_bayes_infer(const BayesInferInput& input) {
             if (!(request.level > 0.0 && request.level < 1.0))
                 refuse("level", *input.level, "the level is outside (0, 1)");
         }
+        request.advice = advice_of("infer", {}, input.prior,
+                                   {{"n", input.sample.n}, {"d", input.sample.d}, {"level", input.level}});
         return request;
     });
 }
@@ -205,6 +230,8 @@ Checked<BayesLotRequest> check_bayes_lot(const BayesLotInput& input) {
             refuse("lot", *input.lot,
                    "the lot (" + count_text(request.lot) + ") is smaller than the sample (" +
                        count_text(request.n) + ")");
+        request.advice = advice_of("lot", {}, input.prior,
+                                   {{"n", input.sample.n}, {"d", input.sample.d}, {"lot", input.lot}});
         return request;
     });
 }
@@ -219,6 +246,7 @@ Checked<BayesAssessRequest> check_bayes_assess(const BayesAssessInput& input) {
             refuse("plan", request.plan.label,
                    "the sample size must be at most " + count_text(MAX_BAYES_SAMPLE));
         request.prior = read_prior(input.prior);
+        request.advice = advice_of("assess", input.plan, input.prior, {});
         return request;
     });
 }

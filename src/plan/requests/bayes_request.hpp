@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "numerics/exact/bayes/beta_prior.hpp"
+#include "plan/requests/percent_advice.hpp"
 #include "plan/requests/plan_notation.hpp"
 #include "plan/requests/request_error.hpp"
 
@@ -75,6 +76,7 @@ struct BayesPlanRequest {
     double bayes_factor = BAYES_DEFAULT_FACTOR;
     std::int64_t max_n = BAYES_DEFAULT_MAX_N;
     std::int64_t max_c = BAYES_DEFAULT_MAX_C;
+    std::optional<PercentAdvice> advice;  // qualities that read like fractions
 };
 
 struct BayesSampleInput {
@@ -93,6 +95,7 @@ struct BayesInferRequest {
     std::int64_t n = 0;
     std::int64_t d = 0;
     double level = BAYES_DEFAULT_LEVEL;
+    std::optional<PercentAdvice> advice;  // qualities that read like fractions
 };
 
 struct BayesLotInput {
@@ -106,6 +109,7 @@ struct BayesLotRequest {
     std::int64_t n = 0;
     std::int64_t d = 0;
     std::int64_t lot = 0;
+    std::optional<PercentAdvice> advice;  // qualities that read like fractions
 };
 
 struct BayesAssessInput {
@@ -116,6 +120,7 @@ struct BayesAssessInput {
 struct BayesAssessRequest {
     BayesPrior prior;
     NamedPlan plan;  // a single stage
+    std::optional<PercentAdvice> advice;  // qualities that read like fractions
 };
 
 Checked<BayesPlanRequest> check_bayes_plan(const BayesPlanInput& input);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "numerics/exact/attributes/curtailed_inspection.hpp"
 #include "numerics/exact/attributes/sampling_plan.hpp"
 #include "numerics/fixed_effort/yield_range.hpp"
 #include "plan/requests/model.hpp"
@@ -23,9 +24,10 @@ constexpr std::size_t MAX_AT_POINTS = 1000;  // --at: the most percentages in on
 struct CurveInput {
     std::vector<std::string> plans;
     ModelInput model;
-    std::optional<std::string> yield;     // 0.75 ... 0.99, as varnoke
-    std::optional<std::string> at;        // "P,P,...": the OC at these percents instead of the grid
-    std::optional<std::string> lot_size;  // --lot-size N: rectifying inspection under binomial or Poisson
+    std::optional<std::string> yield;      // 0.75 ... 0.99, as varnoke
+    std::optional<std::string> at;         // "P,P,...": the OC at these percents instead of the grid
+    std::optional<std::string> lot_size;   // --lot-size N: rectifying inspection under binomial or Poisson
+    std::optional<std::string> curtailed;  // --curtailed semi|full: the ASN with curtailed inspection
 };
 
 struct CurveRequest {
@@ -36,6 +38,9 @@ struct CurveRequest {
     // The lot size of rectifying inspection (--lot or --lot-size): AOQ, ATI
     // and the AOQL are given only with it.
     std::optional<std::int64_t> rectifying_lot;
+    // Curtailed inspection of the last stage: the ASN with curtailment is
+    // given only with it (the OC does not change).
+    std::optional<exact::Curtailment> curtailed;
 };
 
 Checked<CurveRequest> check_curve(const CurveInput& input);

@@ -1,10 +1,11 @@
 // What `design` is asked, as typed and as checked. The same options ask for
 // one of two designs: the smallest plan that meets a producer's and a
-// consumer's risk point (--aql, --uql), or, for rectifying inspection of lots
-// of N units at a process average, the plan of least inspection that meets an
-// LTPD or an AOQL (--ltpd or --aoql with --process-average and the lot
-// size). Any of --ltpd, --aoql, --process-average or --lot-size asks for the
-// second.
+// consumer's risk point (--aql, and --uql, --rql or --ltpd), or, for
+// rectifying inspection of lots of N units at a process average, the plan of
+// least inspection that meets an LTPD or an AOQL (the consumer's point or
+// --aoql, with --process-average and the lot size). Any of --aoql,
+// --process-average or --lot-size asks for the second, and so does the
+// consumer's point named --ltpd without a producer's point.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +14,7 @@
 #include <variant>
 
 #include "plan/requests/model.hpp"
+#include "plan/requests/percent_advice.hpp"
 #include "plan/requests/request_error.hpp"
 #include "plan/requests/risk_points.hpp"
 
@@ -22,11 +24,10 @@ constexpr double INSPECTION_DEFAULT_BETA = 0.10;
 
 struct DesignInput {
     ModelInput model;
-    RiskInput risks;
+    RiskInput risks;                    // the consumer's point is also the LTPD of least inspection
     std::optional<std::string> stages;  // "1" or "2"
     // The plan of least inspection:
     std::optional<std::string> lot_size;         // --lot-size N
-    std::optional<std::string> ltpd;             // percent
     std::optional<std::string> aoql;             // percent
     std::optional<std::string> process_average;  // percent, required
 };
@@ -35,6 +36,7 @@ struct TwoPointDesignRequest {
     exact::Model model;
     RiskPoints risks;
     int stages = 1;
+    std::optional<PercentAdvice> advice;
 };
 
 struct LeastInspectionRequest {
@@ -45,10 +47,15 @@ struct LeastInspectionRequest {
     double beta = INSPECTION_DEFAULT_BETA;
     double aoql_percent = 0.0;
     int stages = 1;
+    std::optional<PercentAdvice> advice;
 };
 
 using DesignRequest = std::variant<TwoPointDesignRequest, LeastInspectionRequest>;
 
 Checked<DesignRequest> check_design(const DesignInput& input);
+
+// The options of the input as typed, in a fixed order ("lot", "poisson",
+// "aql", "uql", ...), for a command line that says the same.
+std::vector<TypedOption> typed_options(const DesignInput& input);
 
 }  // namespace varnoke::plan

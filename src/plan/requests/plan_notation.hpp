@@ -3,8 +3,10 @@
 // A single plan is a pair of arguments `N AC` or one argument `N/AC`; a plan
 // of any number of stages is one argument of stages joined by `+`, each stage
 // `n/ac/re` with cumulative acceptance and rejection numbers:
-// `50/1/4+50/4/5`. Counts are plain decimal. The stages must keep the rules
-// that broken_plan_rule() names.
+// `50/1/4+50/4/5`; a stage at which the lot cannot be accepted has the
+// acceptance number `#`, as the standard's multiple tables print it:
+// `13/#/4+13/1/6+...`. Counts are plain decimal. The stages must keep the
+// rules that broken_plan_rule() names.
 #pragma once
 
 #include <cstddef>

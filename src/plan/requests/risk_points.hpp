@@ -2,6 +2,11 @@
 // P1 percent the plan must accept with probability at least 1 - alpha, at P2
 // with probability at most beta. --yield Y sets both risks to 1 - Y and
 // excludes --alpha and --beta; each risk defaults to 0.05.
+//
+// The consumer's point goes by three names of one meaning, as textbooks call
+// it: --uql (the unacceptable quality level), --rql (the rejectable quality
+// level) and --ltpd (the lot tolerance percent defective); one of them is
+// given.
 #pragma once
 
 #include <optional>
@@ -11,11 +16,23 @@ namespace varnoke::plan {
 
 struct RiskInput {
     std::optional<std::string> aql;  // P1, percent, required
-    std::optional<std::string> uql;  // P2, percent, required
+    std::optional<std::string> uql;  // P2, percent, required under one of its three names
+    std::optional<std::string> rql;
+    std::optional<std::string> ltpd;
     std::optional<std::string> yield;
     std::optional<std::string> alpha;
     std::optional<std::string> beta;
 };
+
+// An option as typed: its name without dashes and its value.
+struct TypedOption {
+    std::string name;
+    std::string value;
+};
+
+// The consumer's point under the name it was given, nothing when none was;
+// refuses two of its names at once.
+std::optional<TypedOption> consumer_point(const RiskInput& input);
 
 struct RiskPoints {
     double aql_percent = 0.0;

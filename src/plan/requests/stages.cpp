@@ -16,7 +16,7 @@ int read_stages(const std::optional<std::string>& text, std::initializer_list<in
         if (!list.empty()) list += s == *(allowed.end() - 1) ? " or " : ", ";
         list += std::to_string(s);
     }
-    refuse("stages", *text, "the number of stages must be " + list);
+    refuse("stages", *text, "the number of stages must be " + list, {"", "choose " + list + " stages"});
 }
 
 }  // namespace varnoke::plan

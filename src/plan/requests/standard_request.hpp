@@ -20,7 +20,7 @@ struct StandardInput {
     std::optional<std::string> level;       // S-1 ... S-4, I, II (default), III
     std::optional<std::string> aql;         // one of the preferred AQLs
     std::optional<std::string> inspection;  // normal (default), tightened, reduced
-    std::optional<std::string> stages;      // 1 (default) or 2
+    std::optional<std::string> stages;      // 1 (default), 2 or 7; or single, double, multiple
     std::optional<std::string> yield;       // between 0.5 and 1 (0.95)
     bool finite = false;                    // the hypergeometric model of the lot
     bool scheme = false;                    // normal, tightened and reduced together

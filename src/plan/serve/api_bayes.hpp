@@ -12,6 +12,7 @@
 
 namespace varnoke::plan {
 
-std::vector<ApiEndpoint> bayes_endpoints();
+// Adds the four endpoints.
+void add_bayes_endpoints(std::vector<ApiEndpoint>& endpoints);
 
 }  // namespace varnoke::plan

@@ -13,75 +13,30 @@
 #include "plan/output/design_json.hpp"
 #include "plan/output/json_shapes.hpp"
 #include "plan/output/standard_json.hpp"
+#include "plan/serve/api_conventions.hpp"
+#include "plan/serve/api_csv.hpp"
+#include "plan/serve/api_inputs.hpp"
+#include "plan/serve/api_pictures.hpp"
+#include "plan/serve/api_schemes.hpp"
+#include "plan/serve/api_special.hpp"
 #include "plan/serve/api_bayes.hpp"
 
 namespace varnoke::plan {
 
 namespace {
 
-std::optional<std::string> optional_value(const Query& query, const std::string& name) {
-    const std::string* value = value_of(query, name);
-    return value == nullptr ? std::nullopt : std::optional<std::string>(*value);
-}
-
-// A switch of the command line (--poisson): present with no value, 1 or
-// true turns it on; 0 or false leaves it off.
-bool read_switch(const Query& query, const std::string& name) {
-    const std::string* value = value_of(query, name);
-    if (value == nullptr || *value == "0" || *value == "false") return false;
-    if (value->empty() || *value == "1" || *value == "true") return true;
-    refuse(name, *value, "is a switch: give 1 or true, or leave it out");
-}
-
-ModelInput model_input(const Query& query) {
-    return ModelInput{optional_value(query, "lot"), read_switch(query, "poisson")};
-}
-
-RiskInput risk_input(const Query& query) {
-    return RiskInput{optional_value(query, "aql"), optional_value(query, "uql"),
-                     optional_value(query, "yield"), optional_value(query, "alpha"),
-                     optional_value(query, "beta")};
-}
-
-// The one path of every endpoint: the query read into the command's input,
-// the command's own check, and the document its --json prints; a refusal of
-// either becomes the 400 answer.
-template <class Input, class Request, class Document>
-ApiAnswer answer(const Checked<Input>& input, Checked<Request> (*check)(const Input&), Document document) {
-    if (const RequestError* error = std::get_if<RequestError>(&input)) return refusal(*error);
-    const Checked<Request> request = check(std::get<Input>(input));
-    if (const RequestError* error = std::get_if<RequestError>(&request)) return refusal(*error);
-    return ApiAnswer{200, nlohmann::json(document(std::get<Request>(request)))};
-}
-
-const std::vector<ApiParameter> MODEL_PARAMETERS{{"lot"}, {"poisson"}};
-const std::vector<ApiParameter> RISK_PARAMETERS{{"aql"}, {"uql"}, {"yield"}, {"alpha"}, {"beta"}};
-
-std::vector<ApiParameter> joined(std::initializer_list<std::vector<ApiParameter>> lists) {
-    std::vector<ApiParameter> all;
-    for (const auto& list : lists)
-        all.insert(all.end(), list.begin(), list.end());
-    return all;
-}
-
 ApiEndpoint curve_endpoint() {
-    return ApiEndpoint{
-        "curve", joined({{{"plan", true}}, MODEL_PARAMETERS, {{"yield"}, {"at"}, {"lot-size"}}}), false,
-        [](const Query& query) {
-            return answer(checked([&] {
-                              return CurveInput{values_of(query, "plan"), model_input(query),
-                                                optional_value(query, "yield"), optional_value(query, "at"),
-                                                optional_value(query, "lot-size")};
-                          }),
-                          check_curve, [](const CurveRequest& request) {
-                              return curve_document(request, compute_curve(request));
-                          });
-        }};
+    return ApiEndpoint{"curve", curve_parameters(), false, [](const Query& query) {
+                           return answer(checked([&] { return curve_input(query); }), check_curve,
+                                         [](const CurveRequest& request) {
+                                             return curve_document(request, compute_curve(request));
+                                         });
+                       }};
 }
 
 ApiEndpoint assess_endpoint() {
     return ApiEndpoint{
-        "assess", joined({{{"plan", true}}, MODEL_PARAMETERS, RISK_PARAMETERS}), false,
+        "assess", joined({{{"plan", true}}, model_parameters(), risk_parameters()}), false,
         [](const Query& query) {
             return answer(
                 checked([&] {
@@ -97,16 +52,15 @@ ApiEndpoint assess_endpoint() {
 ApiEndpoint design_endpoint() {
     return ApiEndpoint{
         "design",
-        joined({MODEL_PARAMETERS,
-                RISK_PARAMETERS,
-                {{"stages"}, {"ltpd"}, {"aoql"}, {"process-average"}, {"lot-size"}}}),
+        joined({model_parameters(),
+                risk_parameters(),
+                {{"stages"}, {"aoql"}, {"process-average"}, {"lot-size"}}}),
         true, [](const Query& query) {
             return answer(checked([&] {
                               return DesignInput{model_input(query),
                                                  risk_input(query),
                                                  optional_value(query, "stages"),
                                                  optional_value(query, "lot-size"),
-                                                 optional_value(query, "ltpd"),
                                                  optional_value(query, "aoql"),
                                                  optional_value(query, "process-average")};
                           }),
@@ -145,13 +99,11 @@ ApiEndpoint standard_endpoint() {
 }  // namespace
 
 std::vector<ApiEndpoint> api_endpoints() {
-    std::vector<ApiEndpoint> endpoints{curve_endpoint(), assess_endpoint(), design_endpoint(),
-                                       standard_endpoint()};
-    // The families with a file of their own (api_<family>.cpp), one line each.
-    for (const std::vector<ApiEndpoint>& family : {
-             bayes_endpoints(),
-         })
-        endpoints.insert(endpoints.end(), family.begin(), family.end());
+    std::vector<ApiEndpoint> endpoints{
+        curve_endpoint(),       assess_endpoint(),   design_endpoint(),   with_scheme_oc(standard_endpoint()),
+        conventions_endpoint(), pictures_endpoint(), curve_csv_endpoint()};
+    add_special_plan_endpoints(endpoints);
+    add_bayes_endpoints(endpoints);
     return endpoints;
 }
 

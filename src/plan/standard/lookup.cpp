@@ -67,19 +67,33 @@ std::int64_t StandardPlan::total_sample_size() const {
 std::optional<StandardPlan> plan_for_letter(char letter, std::size_t column, Inspection inspection,
                                             int stages) {
     if (column >= aql_labels.size()) return std::nullopt;
+    if (stages != 1 && stages != 2 && stages != MULTIPLE_STAGES) return std::nullopt;
     StandardPlan plan;
     plan.code_letter = letter;
-    const Table& first = stages == 2 ? double_table(inspection) : single_table(inspection);
-    std::optional<Reached> at = follow(first, letter, column);
+    std::optional<Reached> at = follow(plan_table(inspection, stages), letter, column);
     if (!at) return std::nullopt;
     plan.arrow_followed = at->moved;
-    if (at->cell->kind == Cell::Kind::use_single) {
-        plan.single_instead_of_double = true;
-        at = follow(single_table(inspection), at->row->letter, column);
-        if (!at || at->cell->kind != Cell::Kind::plan) return std::nullopt;
-        plan.arrow_followed = plan.arrow_followed || at->moved;
+    // From the row reached, the corresponding plan of fewer stages: a ++ of
+    // a multiple table to the double table, whose cell may send on to the
+    // single table (*).
+    const auto fall_back = [&](int to_stages) {
+        at = follow(plan_table(inspection, to_stages), at->row->letter, column);
+        if (at) plan.arrow_followed = plan.arrow_followed || at->moved;
+        return at.has_value();
+    };
+    int reached = stages;
+    if (at->cell->kind == Cell::Kind::use_double) {
+        if (stages != MULTIPLE_STAGES || !fall_back(2)) return std::nullopt;
+        reached = 2;
     }
-    if (at->row->sample_size <= 0) return std::nullopt;
+    if (at->cell->kind == Cell::Kind::use_single) {
+        if (stages == 1 || !fall_back(1)) return std::nullopt;
+        reached = 1;
+    }
+    plan.single_instead_of_double = stages == 2 && reached == 1;
+    plan.single_instead_of_multiple = stages == MULTIPLE_STAGES && reached == 1;
+    plan.double_instead_of_multiple = stages == MULTIPLE_STAGES && reached == 2;
+    if (at->cell->kind != Cell::Kind::plan || at->row->sample_size <= 0) return std::nullopt;
     plan.letter_used = at->row->letter;
     for (const Criteria& c : at->cell->stages)
         plan.stages.push_back({at->row->sample_size, c.ac, c.re});

@@ -1,8 +1,9 @@
 // A plan of the standard scheme looked up as its tables say: the code letter
 // of the lot, then the cell of the letter and the AQL, following the arrows to
 // the first plan above or below (which changes the sample size and the letter
-// whose plan is used) and, in the double tables, the cells that send you to
-// the corresponding single plan.
+// whose plan is used) and, in the double and multiple tables, the cells that
+// send you to the corresponding single plan (*) or, in the multiple tables,
+// to the corresponding double plan (++).
 #pragma once
 
 #include <cstdint>
@@ -23,7 +24,7 @@ std::string preferred_aqls();
 
 struct StandardStage {
     std::int64_t n = 0;  // this stage's own sample size
-    int ac = 0;          // cumulative
+    int ac = 0;          // cumulative; NO_ACCEPTANCE (-1) where the table prints #
     int re = 0;          // cumulative
 };
 
@@ -32,7 +33,7 @@ struct StandardRequest {
     Level level = Level::ii;
     std::size_t aql_column = 0;
     Inspection inspection = Inspection::normal;
-    int stages = 1;  // 1 or 2
+    int stages = 1;  // 1, 2 or MULTIPLE_STAGES
 };
 
 struct StandardPlan {
@@ -40,6 +41,9 @@ struct StandardPlan {
     char letter_used = '?';  // the row whose plan is used
     bool arrow_followed = false;
     bool single_instead_of_double = false;  // a double table sent to the single plan
+    // A multiple table sent to the single plan (*) or to the double plan (++).
+    bool single_instead_of_multiple = false;
+    bool double_instead_of_multiple = false;
     std::vector<StandardStage> stages;
     // The first sample is at least the lot: inspect every unit instead.
     bool inspect_all = false;

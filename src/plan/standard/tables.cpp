@@ -1,6 +1,7 @@
 #include "plan/standard/tables.hpp"
 
 #include <charconv>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -61,18 +62,30 @@ std::int64_t whole_number(std::string_view text, std::string_view line) {
     return value;
 }
 
+// Ac/Re; Ac may be # (acceptance not permitted at this stage).
 Criteria criteria(std::string_view text, std::string_view line) {
     const std::size_t slash = text.find('/');
     if (slash == std::string_view::npos) malformed(line, text, "is not Ac/Re");
-    return {static_cast<int>(whole_number(text.substr(0, slash), line)),
+    const std::string_view ac = text.substr(0, slash);
+    return {ac == "#" ? NO_ACCEPTANCE : static_cast<int>(whole_number(ac, line)),
             static_cast<int>(whole_number(text.substr(slash + 1), line))};
 }
 
+// A cell that is a mark rather than a plan, or nothing.
+std::optional<Cell::Kind> mark(std::string_view text) {
+    if (text == "^") return Cell::Kind::up;
+    if (text == "v") return Cell::Kind::down;
+    if (text == "*") return Cell::Kind::use_single;
+    if (text == "++") return Cell::Kind::use_double;
+    if (text == ".") return Cell::Kind::none;
+    return std::nullopt;
+}
+
 Cell cell(std::string_view text, int stages, std::string_view line) {
-    if (text == "^") return {Cell::Kind::up, {}};
-    if (text == "v") return {Cell::Kind::down, {}};
-    if (text == "*") return {Cell::Kind::use_single, {}};
-    if (text == ".") return {Cell::Kind::none, {}};
+    if (const std::optional<Cell::Kind> kind = mark(text)) {
+        if (*kind == Cell::Kind::use_double) malformed(line, text, "is a mark of the multiple tables only");
+        return {*kind, {}};
+    }
     Cell plan{Cell::Kind::plan, {}};
     while (!text.empty()) {
         const std::size_t comma = text.find(',');
@@ -104,6 +117,54 @@ Table parse_plan_table(std::string_view text, int stages) {
         row.sample_size = f[1] == "-" ? 0 : whole_number(f[1], line);
         for (std::size_t k = 2; k < f.size(); ++k)
             row.cells.push_back(cell(f[k], stages, line));
+        table.rows.push_back(std::move(row));
+    }
+    return table;
+}
+
+Table parse_multiple_table(std::string_view text) {
+    Table table;
+    table.stages = MULTIPLE_STAGES;
+    const std::vector<std::string_view> lines = data_lines(text);
+    if (lines.size() % MULTIPLE_STAGES != 0)
+        throw std::runtime_error("a multiple table has " + std::to_string(MULTIPLE_STAGES) +
+                                 " lines for every code letter");
+    for (std::size_t first = 0; first < lines.size(); first += MULTIPLE_STAGES) {
+        Row row;
+        for (int stage = 1; stage <= MULTIPLE_STAGES; ++stage) {
+            const std::string_view line = lines[first + static_cast<std::size_t>(stage - 1)];
+            const std::vector<std::string_view> f = fields(line);
+            if (f.size() != 3 + aql_labels.size())
+                malformed(line, "expected a letter, the stage, its cumulative sample size and 26 cells");
+            if (f[0].size() != 1) malformed(line, "the code letter is one letter");
+            if (stage == 1) {
+                row.letter = f[0][0];
+                row.sample_size = f[2] == "-" ? 0 : whole_number(f[2], line);
+                row.cells.resize(aql_labels.size());
+            } else if (f[0][0] != row.letter) {
+                malformed(line, std::string("the stages of ") + row.letter + " are " +
+                                    std::to_string(MULTIPLE_STAGES) + " lines");
+            }
+            if (whole_number(f[1], line) != stage)
+                malformed(line, f[1], "is not stage " + std::to_string(stage));
+            const std::int64_t cumulative = f[2] == "-" ? 0 : whole_number(f[2], line);
+            if (cumulative != stage * row.sample_size)
+                malformed(line, f[2], "is not the cumulative sample size of this stage");
+            for (std::size_t k = 0; k < aql_labels.size(); ++k) {
+                const std::string_view text_of_cell = f[3 + k];
+                Cell& c = row.cells[k];
+                const std::optional<Cell::Kind> kind = mark(text_of_cell);
+                if (stage == 1) c.kind = kind.value_or(Cell::Kind::plan);
+                if (kind.value_or(Cell::Kind::plan) != c.kind)
+                    malformed(line, text_of_cell, "differs from the first stage of this cell");
+                if (!kind) c.stages.push_back(criteria(text_of_cell, line));
+            }
+        }
+        if (row.sample_size == 0)
+            for (const Cell& c : row.cells)
+                if (c.kind == Cell::Kind::plan)
+                    throw std::runtime_error(std::string("code letter ") + row.letter +
+                                             " has a plan but no sample size");
         table.rows.push_back(std::move(row));
     }
     return table;
@@ -154,6 +215,26 @@ const Table& double_table(Inspection inspection) {
             break;
     }
     return normal;
+}
+
+const Table& multiple_table(Inspection inspection) {
+    static const Table normal = parse_multiple_table(text::multiple_normal());
+    static const Table tightened = parse_multiple_table(text::multiple_tightened());
+    static const Table reduced = parse_multiple_table(text::multiple_reduced());
+    switch (inspection) {
+        case Inspection::tightened:
+            return tightened;
+        case Inspection::reduced:
+            return reduced;
+        case Inspection::normal:
+            break;
+    }
+    return normal;
+}
+
+const Table& plan_table(Inspection inspection, int stages) {
+    if (stages == MULTIPLE_STAGES) return multiple_table(inspection);
+    return stages == 2 ? double_table(inspection) : single_table(inspection);
 }
 
 const std::vector<LotRange>& code_letter_table() {

@@ -1,8 +1,13 @@
 // The tables of the standard attribute-sampling scheme (MIL-STD-105E, with the
 // same numbers as ANSI/ASQ Z1.4): code letters by lot size and inspection
 // level, and the single and double master tables of normal, tightened and
-// reduced inspection. The tables live as text in standard_tables/, one line
+// reduced inspection. The tables live as text in standard/tables/, one line
 // per printed row, and are compiled in; this reads them into cells.
+//
+// The multiple tables (seven stages) are printed with one line per stage of
+// a code letter, as the standard prints them; in a plan cell a stage where
+// the lot cannot be accepted has the acceptance number # (-1 here: no count
+// is at most -1).
 #pragma once
 
 #include <array>
@@ -32,14 +37,18 @@ inline constexpr std::array<std::string_view, 3> inspection_labels = {"normal", 
 inline constexpr const char* BROKEN_TABLE_MESSAGE =
     "the standard's table has no plan here (a fault of the compiled-in table)";
 
-// Cumulative acceptance and rejection numbers of one stage.
+// Cumulative acceptance and rejection numbers of one stage; ac is
+// NO_ACCEPTANCE where the table prints # (acceptance not permitted).
+inline constexpr int NO_ACCEPTANCE = -1;
 struct Criteria {
     int ac = 0;
     int re = 0;
 };
 
 struct Cell {
-    enum class Kind { plan, up, down, use_single, none };
+    // use_single (*): the corresponding single plan; use_double (++), in a
+    // multiple table: the corresponding double plan.
+    enum class Kind { plan, up, down, use_single, use_double, none };
     Kind kind = Kind::none;
     std::vector<Criteria> stages;  // plan only: one per stage
 };
@@ -66,10 +75,18 @@ struct LotRange {
 // Readers of the text form; they throw std::runtime_error naming the line on
 // a malformed table, which the tests turn into a failure.
 Table parse_plan_table(std::string_view text, int stages);
+// The multiple tables: each code letter on MULTIPLE_STAGES lines, one a
+// stage, with the stage's number, its cumulative sample size and a cell per
+// AQL; a mark (^, v, *, ++, .) stands on every line of its letter.
+inline constexpr int MULTIPLE_STAGES = 7;
+Table parse_multiple_table(std::string_view text);
 std::vector<LotRange> parse_code_letter_table(std::string_view text);
 
 const Table& single_table(Inspection inspection);
 const Table& double_table(Inspection inspection);
+const Table& multiple_table(Inspection inspection);
+// The table of plans of `stages` stages (1, 2 or MULTIPLE_STAGES).
+const Table& plan_table(Inspection inspection, int stages);
 const std::vector<LotRange>& code_letter_table();
 std::string_view switching_rules();
 

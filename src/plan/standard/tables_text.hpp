@@ -13,6 +13,9 @@ std::string_view single_reduced();
 std::string_view double_normal();
 std::string_view double_tightened();
 std::string_view double_reduced();
+std::string_view multiple_normal();
+std::string_view multiple_tightened();
+std::string_view multiple_reduced();
 std::string_view switching_rules();
 
 }  // namespace varnoke::plan::standard::text

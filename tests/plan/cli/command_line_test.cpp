@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <cstdio>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -13,6 +14,7 @@
 
 #include "support/companion_run.hpp"
 #include "support/memory_streams.hpp"
+#include "support/reference_levels.hpp"
 
 namespace varnoke::plan {
 namespace {
@@ -20,6 +22,15 @@ namespace {
 using varnoke::testing::OutputText;
 
 using Outcome = varnoke::testing::CompanionOutcome;
+
+// A plan of the reference data (tests/data/reference_levels.tsv).
+const testing::ReferenceLevels& reference_levels_of(std::int32_t n, std::int32_t ac, double yield) {
+    static const std::vector<testing::ReferenceLevels> rows =
+        testing::read_reference_levels(VARNOKE_REFERENCE_LEVELS);
+    for (const testing::ReferenceLevels& row : rows)
+        if (row.n == n && row.ac == ac && row.yield_fraction == yield) return row;
+    throw std::runtime_error("no reference levels for the plan");
+}
 
 Outcome run(std::vector<std::string> args) {
     return varnoke::testing::run_companion(std::move(args));
@@ -156,8 +167,9 @@ TEST(Curve, MultipleStagePlansShowAsnAndDecisionsByStage) {
     const Outcome r = run({"curve", "50/1/4+50/4/5", "--at", "0,5"});
     ASSERT_EQ(r.status, 0) << r.err;
     const std::vector<std::string> lines = lines_of(r.out);
-    EXPECT_NE(r.out.find("percent   50/1/4+50/4/5       ASN\n"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("  0.000        1.000000    50.000\n"), std::string::npos) << r.out;
+    // The ASN column names its plan.
+    EXPECT_NE(r.out.find("percent   50/1/4+50/4/5   ASN of 50/1/4+50/4/5\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("  0.000        1.000000                 50.000\n"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("percent   accept 1   reject 1   accept 2   reject 2\n"), std::string::npos)
         << r.out;
     EXPECT_NE(r.out.find("  0.000   1.000000   0.000000   0.000000   0.000000\n"), std::string::npos)
@@ -199,9 +211,12 @@ TEST(Curve, JsonHasTheDocumentedFields) {
     const nlohmann::json& single = d["plans"][0];
     EXPECT_EQ(single["label"], "n=50, ac=2");
     EXPECT_EQ(single["stages"], nlohmann::json::parse(R"([{"n":50,"ac":2,"re":3}])"));
-    EXPECT_NEAR(single["levels"]["aql"].get<double>(), 1.6551, 1e-4);
-    EXPECT_NEAR(single["levels"]["uql"].get<double>(), 12.0614, 1e-4);
-    EXPECT_NEAR(single["varnoke_levels"]["iql"].get<double>(), 5.312, 5e-4);
+    const testing::ReferenceLevels& reference = reference_levels_of(50, 2, 0.95);
+    EXPECT_NEAR(single["levels"]["aql"].get<double>(), static_cast<double>(reference.exact[0]), 1e-12);
+    EXPECT_NEAR(single["levels"]["uql"].get<double>(), static_cast<double>(reference.exact[2]), 1e-12);
+    char printed[32];
+    std::snprintf(printed, sizeof printed, "%.3f", single["varnoke_levels"]["iql"].get<double>());
+    EXPECT_EQ(printed, reference.printed[1]);
     ASSERT_EQ(single["points"].size(), 2u);
     EXPECT_EQ(single["points"][1]["percent"], 5.0);
     EXPECT_NEAR(single["points"][1]["pa"].get<double>(), 0.540533, 1e-6);
@@ -224,6 +239,19 @@ TEST(Curve, JsonHasTheDocumentedFields) {
     for (const nlohmann::json& point : lot["plans"][0]["points"])
         EXPECT_TRUE(point.contains("defectives"));
     EXPECT_EQ(nlohmann::json::parse(run({"curve", "50/2", "--poisson", "--json"}).out)["model"], "poisson");
+
+    // Without --at the rows at the levels are named as in the text's table, in every plan's points.
+    const nlohmann::json grid = nlohmann::json::parse(run({"curve", "50/2", "80/7", "--json"}).out);
+    for (const nlohmann::json& plan : grid["plans"]) {
+        std::vector<std::string> named;
+        for (const nlohmann::json& point : plan["points"]) {
+            if (point.contains("level")) named.push_back(point["level"]);
+        }
+        EXPECT_EQ(named,
+                  (std::vector<std::string>{"AQL of n=50, ac=2", "AQL of n=80, ac=7", "IQL of n=50, ac=2",
+                                            "IQL of n=80, ac=7", "UQL of n=50, ac=2", "UQL of n=80, ac=7"}));
+    }
+    EXPECT_EQ(single["points"][0].contains("level"), false);
 }
 
 TEST(Assess, StatusZeroWhenBothPointsAreMetAndThreeWhenNot) {
@@ -240,14 +268,18 @@ TEST(Assess, StatusZeroWhenBothPointsAreMetAndThreeWhenNot) {
         {{"assess", "50/0", "--aql", "1", "--uql", "5", "--beta", "0.1"}, 3, false, true},
         {{"assess", "50/2", "--lot", "100", "--aql", "5", "--uql", "15", "--beta", "0.01"}, 3, false, true},
         {{"assess", "50/1/4+50/4/5", "--aql", "1", "--uql", "10", "--beta", "0.1"}, 0, true, true},
+        // Pa = 0.95^10 = 0.599 at 5 % and 0.94^10 = 0.539 at 6 %: neither point.
+        {{"assess", "10/0", "--aql", "5", "--rql", "6", "--beta", "0.01"}, 3, false, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(joined(c.args));
         const Outcome text = run(c.args);
         EXPECT_EQ(text.status, c.status) << text.err;
-        EXPECT_NE(text.out.find(c.status == 0 ? "The plan meets both points." : "does not meet both points"),
-                  std::string::npos)
-            << text.out;
+        const char* verdict = c.meets_aql && c.meets_uql ? "\nThe plan meets both points.\n"
+                              : c.meets_aql              ? "\nThe plan does not meet the consumer's point.\n"
+                              : c.meets_uql              ? "\nThe plan does not meet the producer's point.\n"
+                                                         : "\nThe plan meets neither point.\n";
+        EXPECT_NE(text.out.find(verdict), std::string::npos) << text.out;
         std::vector<std::string> json_args = c.args;
         json_args.push_back("--json");
         const Outcome json = run(json_args);

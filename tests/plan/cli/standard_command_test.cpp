@@ -113,7 +113,8 @@ TEST(StandardCommand, BadUsage) {
         {{"--lot", "1", "--aql", "1.0"}, "at least 2"},
         {{"--lot", "2000", "--aql", "1.0", "--level", "IV"}, "S-1"},
         {{"--lot", "2000", "--aql", "1.0", "--inspection", "strict"}, "tightened"},
-        {{"--lot", "2000", "--aql", "1.0", "--stages", "3"}, "1 or 2"},
+        {{"--lot", "2000", "--aql", "1.0", "--stages", "3"}, "1, 2 or 7 (single, double or multiple)"},
+        {{"--lot", "2000", "--aql", "1.0", "--stages", "triple"}, "--stages triple"},
     };
     for (const Case& c : cases) {
         const Outcome r = run(c.args);

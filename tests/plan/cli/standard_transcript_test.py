@@ -37,7 +37,9 @@ def lines_in_order(text, expected, what):
 
 def check_block(text, n, ac, what):
     """The block's Pa at the AQL of 0.65 % and its AQL and UQL against the OC of n/ac."""
-    levels = re.search(r"yield 0\.95: AQL ([0-9.]+) %, IQL ([0-9.]+) %, UQL ([0-9.]+) %\n"
+    # The standard's AQL index is on the screen: the plan's levels are named by their probabilities.
+    levels = re.search(r"  Quality at Pa = 0\.95: ([0-9.]+) %, at Pa = 0\.5 \(IQL\): ([0-9.]+) %, "
+                       r"at Pa = 0\.05: ([0-9.]+) %\n"
                        r"  Pa at the AQL of 0\.650 %: ([0-9.]+)\n", text)
     assert levels, "%s: no levels in:\n%s" % (what, text)
     aql, _iql, uql, pa = (float(v) for v in levels.groups())

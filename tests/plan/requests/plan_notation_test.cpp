@@ -30,6 +30,8 @@ TEST(PlanNotation, EveryFormGivesItsStages) {
         {{"50/2/3"}, {{{50, 2, 3}}}, {"n=50, ac=2"}},
         {{"50/1/4+50/4/5"}, {{{50, 1, 4}, {50, 4, 5}}}, {"50/1/4+50/4/5"}},
         {{"20/0/3+20/1/4+20/3/4"}, {{{20, 0, 3}, {20, 1, 4}, {20, 3, 4}}}, {"20/0/3+20/1/4+20/3/4"}},
+        // # = no acceptance at that stage, as the multiple tables print it.
+        {{"13/#/4+13/1/6+13/5/6"}, {{{13, -1, 4}, {13, 1, 6}, {13, 5, 6}}}, {"13/#/4+13/1/6+13/5/6"}},
         // Counts are decimal whatever their leading zeros.
         {{"050", "02"}, {{{50, 2, 3}}}, {"n=50, ac=2"}},
         {{"08/0"}, {{{8, 0, 1}}}, {"n=8, ac=0"}},
@@ -86,6 +88,10 @@ TEST(PlanNotation, MalformedPlansAndBrokenRulesAreNamed) {
          "50/2/5+50/1/2",
          "acceptance number of stage 2 must not be less than that of the stage before"},
         {{"50/1/6+50/4/5"}, "50/1/6+50/4/5", "rejection number of stage 2 must not be less"},
+        {{"50/#/2"}, "50/#/2", "acceptance number of stage 1 must not be negative"},
+        {{"50/#"}, "50/#", "# is not a whole decimal number"},
+        {{"50/0/3+50/#/4"}, "50/0/3+50/#/4", "acceptance number of stage 2 must not be negative"},
+        {{"50/#/3+50/#/5+50/3/4"}, "50/#/3+50/#/5+50/3/4", "rejection number of stage 3 must not be less"},
     };
     for (const auto& c : cases) {
         std::string joined;

@@ -1,264 +1,309 @@
 #!/usr/bin/env python3
-"""The classroom page in a real browser (headless Chromium through chromedriver).
+"""The classroom page in a real browser (headless Chromium through chromedriver),
+each point checked against the command line run for the same request:
 
-Starts `varnoke-plan serve --port 0`, loads the page, types plans and sees the
-levels table and the OC picture change, provokes errors and sees them beside
-the field that caused them, reloads the shared address and sees the inputs
-restored, and switches to the design, least-inspection and standard forms. Exits 77 (skipped) only when no
-Chromium is installed.
+- the levels table prints the levels as `curve` prints them (adaptive decimals),
+  each plan in the colour of its curve in the command line's pictures, and the
+  notes of varnoke's numerics where a plan hits the iteration limit;
+- Design and Assess draw the plan's real OC through both risk points (five
+  qualities against `curve --at`), show Pa at both points and the verdict;
+- "Download CSV" gives what `curve --csv` prints;
+- errors stand beside the field they name, in the page's words, and the old
+  results are greyed;
+- the standard's view shows the plan as the table prints it with its notes;
+  least inspection has one lot size with the model beside it; Poisson is
+  named per 100 units; the ASN picture keeps each plan's colour;
+- the print layout hides the inputs; at 390 px no view scrolls sideways and
+  the pictures are legible; Back and Forward go through views and inputs;
+  focus stays on the chosen tab and the arrow keys move it; without
+  JavaScript the page says what to do.
 
-Usage: browser_test.py VARNOKE_PLAN [--screenshot FILE.png]
+Exits 77 (skipped) only when no Chromium is installed.
+Usage: browser_test.py VARNOKE_PLAN
 """
 
-import argparse
+import math
 import os
+import re
 import shutil
-import signal
-import subprocess
 import sys
 import tempfile
-import urllib.parse
 
-SKIPPED = 77
-TIMEOUT = 20  # seconds for any one thing to appear on the page
+from browser_harness import (VIEWS, main_with, oc_at, picture_curves, query_of, run_program, start_browser,
+                             value_at)
 
-
-def find_browser():
-    for name in ("chromium", "chromium-browser", "google-chrome"):
-        path = shutil.which(name)
-        if path:
-            return path
-    return None
+RED = "rgb(179, 38, 30)"  # the page's colour of a failed requirement and of an error
 
 
-def start_server(program):
-    server = subprocess.Popen([program, "serve", "--port", "0"], stdout=subprocess.PIPE,
-                              stderr=subprocess.PIPE, text=True)
-    line = server.stdout.readline()
-    prefix = "Serving the classroom page at "
-    if not line.startswith(prefix):
-        server.kill()
-        sys.exit("serve printed %r instead of its address; stderr: %s" % (line, server.stderr.read()))
-    return server, line[len(prefix):].strip()
+def command_line_levels(program, *plans):
+    """The cells of curve's levels table, without varnoke's note."""
+    status, out, err = run_program(program, "curve", *plans)
+    assert status == 0, err
+    lines = out.split("\n")
+    start = next(i for i, line in enumerate(lines) if line.startswith("plan ")) + 1
+    rows = []
+    for line in lines[start:]:
+        if not line.strip():
+            break
+        cells = re.split(r" {3,}", re.sub(r" \(varnoke prints [0-9.]+\)", "", line).strip())
+        rows.append(cells[1:4])
+    return rows
 
 
-def start_browser(browser, profile):
-    from selenium import webdriver
-    from selenium.webdriver.chrome.service import Service
+def check_levels_colours_and_notes(page, program):
+    # Levels that need the adaptive decimals: 0.00005129, 0.0006931, 0.002996.
+    page.open("view=curve&plan=100000/0&plan=50/2&plan=132/3")
+    expected = command_line_levels(program, "100000", "0", "50", "2", "132", "3")
+    assert page.level_cells() == expected, (page.level_cells(), expected)
+    assert expected[0] == ["0.00005129", "0.0006931", "0.002996"], expected
+    # Each plan in its colour: the key in the table, the curve on the page, the command line's picture.
+    keys = page.script("return [...document.querySelectorAll('#levels tbody tr .plan-key line')]"
+                       ".map((l) => l.getAttribute('stroke'))")
+    _, page_colours = picture_curves(page.svg("oc"))
+    with tempfile.TemporaryDirectory() as folder:
+        file = os.path.join(folder, "oc.svg")
+        status, _, err = run_program(program, "curve", "100000", "0", "50", "2", "132", "3", "--svg", file)
+        assert status == 0, err
+        with open(file, encoding="utf-8") as svg:
+            _, command_colours = picture_curves(svg.read())
+    assert keys == page_colours == command_colours, (keys, page_colours, command_colours)
+    assert len(set(keys)) == 3, keys
 
-    options = webdriver.ChromeOptions()
-    options.binary_location = browser
-    for argument in ("--headless=new", "--user-data-dir=" + profile, "--window-size=1280,1300",
-                     "--disable-gpu", "--disable-dev-shm-usage", "--no-first-run",
-                     "--disable-extensions", "--hide-scrollbars"):
-        options.add_argument(argument)
-    if os.geteuid() == 0:
-        options.add_argument("--no-sandbox")  # Chromium refuses to run as root with its sandbox
-    driver_path = shutil.which("chromedriver") or "/usr/bin/chromedriver"
-    return webdriver.Chrome(service=Service(executable_path=driver_path), options=options)
-
-
-class Page:
-    def __init__(self, driver):
-        from selenium.common.exceptions import StaleElementReferenceException
-        from selenium.webdriver.support.ui import WebDriverWait
-        self.driver = driver
-        # A condition may read the results while the page redraws them: try again.
-        self.wait = WebDriverWait(driver, TIMEOUT, ignored_exceptions=(StaleElementReferenceException,))
-
-    def find(self, css):
-        from selenium.webdriver.common.by import By
-        return self.driver.find_element(By.CSS_SELECTOR, css)
-
-    def text_of(self, css):
-        """The element's text, read again when the page redraws it meanwhile."""
-        return self.until(lambda: [self.find(css).text], "the text of " + css)[0]
-
-    def find_all(self, css):
-        from selenium.webdriver.common.by import By
-        return self.driver.find_elements(By.CSS_SELECTOR, css)
-
-    def until(self, condition, what):
-        try:
-            return self.wait.until(lambda _driver: condition())
-        except Exception as failure:  # a timeout, or a stale element on the way
-            raise AssertionError("waited %d s for %s (%s)" % (TIMEOUT, what, type(failure).__name__))
-
-    def settled(self):
-        """The last request answered: the page marks its body when it has drawn the answer."""
-        return self.driver.execute_script(
-            "return document.body.dataset.state === 'done' && !document.querySelector('.pending')")
-
-    def type_into(self, css, text):
-        field = self.find(css)
-        field.clear()
-        field.send_keys(text)
-
-    def plan_labels(self):
-        return [row.find_elements("css selector", "td")[0].text for row in self.find_all("#levels tbody tr")]
-
-    def oc_path(self, index=0):
-        paths = self.find_all('#oc-picture path[data-plan="%d"]' % index)
-        return paths[0].get_attribute("d") if paths else None
-
-    def error_beside(self, name):
-        return self.text_of("#error-" + name)
+    # A plan that hits the iteration limit: the page shows the notes the command line prints.
+    page.open("view=curve&plan=100000/40000")
+    status, _, err = run_program(program, "curve", "100000", "40000")
+    notes = [line[len("varnoke-plan: "):] for line in err.strip().split("\n")]
+    assert notes and "ITMAX" in notes[0], err
+    shown = page.script("return [...document.querySelectorAll('#notes li')].map((li) => li.textContent)")
+    assert shown == notes, (shown, notes)
 
 
-def query_of(address):
-    return urllib.parse.parse_qsl(urllib.parse.urlsplit(address).query, keep_blank_values=True)
+# The command line's own table of the percent rule (tests/plan/output/percent_text_test.cpp).
+PERCENT_TEXTS = [(0.0, "0.000"), (12.0614, "12.061"), (1.65514, "1.655"), (100.0, "100.000"), (0.5, "0.500"),
+                 (0.25, "0.250"), (0.0076018, "0.007602"), (0.000125, "0.000125"), (0.0000512932, "0.00005129"),
+                 (0.00099996, "0.001000"), (0.099996, "0.1000"), (0.1, "0.100"), (0.3 * (1.0 + 1e-10), "0.3000"),
+                 (5.0e-9, "0.000000005")]
 
 
-def check_page(page, address):
-    driver = page.driver
-    driver.get(address)
+def check_number_rule(page):
+    page.open("view=curve")
+    shown = page.script("return arguments[0].map((p) => Classroom.numbers.percentText(p))",
+                        [p for p, _ in PERCENT_TEXTS])
+    assert shown == [t for _, t in PERCENT_TEXTS], list(zip(shown, PERCENT_TEXTS))
+    # printf's rounding of the exact binary value, half to even, against Python's own formatting:
+    # ties (0.0078125 = 1/128 to six decimals, 0.125 to two) and values just beside them.
+    values = [(0.0078125, 6), (0.125, 2), (0.375, 2), (2.5, 0), (1.0000005, 6), (0.9999995, 6), (1e-7, 6),
+              (0.1 + 0.2, 3), (123456.7890125, 6), (5e-324, 3), (1.7976931348623157e308, 0)]
+    fixed = page.script("return arguments[0].map(([x, d]) => Classroom.numbers.fixed(x, d))", values)
+    assert fixed == ["%.*f" % (d, x) for x, d in values], fixed
 
-    # The first view: the curve of the two default plans.
-    page.until(lambda: page.plan_labels() == ["n=50, ac=2", "n=80, ac=7"], "the default plans' levels")
-    first_path = page.oc_path(0)
-    assert first_path and first_path.startswith("M"), first_path
-    header = page.text_of("#levels thead")
-    assert header.count("varnoke") == 3, header
 
-    # Typing plans changes the table and the picture, and the address.
-    page.type_into("#field-plan", "50/1/4+50/4/5 80/2")
-    page.until(lambda: page.plan_labels() == ["50/1/4+50/4/5", "n=80, ac=2"], "the typed plans' levels")
-    page.until(lambda: page.oc_path(0) not in (None, first_path), "the OC picture to change")
-    page.until(lambda: page.find_all("#asn-picture"), "the ASN picture of the double plan")
-    page.until(lambda: ("plan", "50/1/4+50/4/5") in query_of(driver.current_url), "the plans in the address")
-    aql_cell = page.text_of('#levels tbody tr[data-plan="1"] td[data-level="aql"]')
-    assert float(aql_cell) > 0, aql_cell
+def binomial_cdf(c, n, p):
+    return sum(math.comb(n, k) * p**k * (1 - p) ** (n - k) for k in range(c + 1))
 
-    # A bad yield: the message appears beside the yield, the table stays.
-    page.type_into("#field-yield", "0.5")
-    page.until(lambda: "0.75 ... 0.99" in page.error_beside("yield"), "the yield's error beside its field")
-    assert "invalid" in page.find("#field-yield").get_attribute("class")
-    assert page.error_beside("plan") == ""
-    assert page.plan_labels() == ["50/1/4+50/4/5", "n=80, ac=2"]
 
-    page.type_into("#field-yield", "0.9")
-    page.until(lambda: page.error_beside("yield") == "" and page.settled(), "the yield's error to go")
+def check_design_and_assess(page, program):
+    # The default design: n = 132, ac = 3 for 1 % and 5 % at alpha 0.05, beta 0.10.
+    page.open("view=design")
+    page.until(lambda: "n=132, ac=3" in page.text_of("#plan-found"), "the designed plan")
+    for query, plan in (("view=design", ["132", "3"]), ("view=assess&plan=50/2&aql=1&uql=5&alpha=0.05&beta=0.10",
+                                                       ["50", "2"])):
+        page.open(query)
+        curves, _ = picture_curves(page.svg("oc"))
+        assert len(curves) == 1, curves
+        qualities = [0.5, 1.0, 2.0, 3.5, 5.0]
+        expected = oc_at(program, plan, qualities)
+        # The command line's OC against the binomial sum itself.
+        n, ac = int(plan[0]), int(plan[1])
+        assert all(abs(e - binomial_cdf(ac, n, q / 100)) < 1e-11 for e, q in zip(expected, qualities)), expected
+        drawn = [value_at(curves[0], q) / 100 for q in qualities]  # the axis is numbered in percent
+        assert all(abs(d - e) < 2e-3 for d, e in zip(drawn, expected)), (query, drawn, expected)
+        svg = page.svg("oc")
+        assert "P1 1.000 %, \u03b1 = 0.05" in svg and "P2 5.000 %, \u03b2 = 0.1" in svg, svg[-1500:]
+    # Pa at both points as assess prints them, and the verdict naming the point missed.
+    status, out, _ = run_program(program, "assess", "50", "2", "--aql", "1", "--uql", "5", "--beta", "0.10")
+    pa1, pa2 = re.findall(r"point [0-9.]+ %: ([0-9.]+)", out)
+    assert pa1 in page.text_of('[data-fact="pa-at-aql"]') and pa2 in page.text_of('[data-fact="pa-at-uql"]')
+    assert page.text_of("#verdict") == "The plan does not meet the consumer\u2019s point.", page.text_of("#verdict")
+    assert "The plan does not meet the consumer's point." in out
+    # Red only for the requirement that fails.
+    red = page.script("return [...document.querySelectorAll('#results *')].filter((e) => e.children.length === 0 &&"
+                      " e.textContent.trim() && getComputedStyle(e).color === arguments[0]).map((e) => e.id ||"
+                      " e.dataset.fact || e.className)", RED)
+    assert sorted(red) == ["pa-at-uql", "verdict"], red
+    page.open("view=assess&plan=132/3&aql=1&uql=5&alpha=0.05&beta=0.10")
+    assert page.text_of("#verdict") == "The plan meets both points."
+    assert page.script("return [...document.querySelectorAll('#results *')].some((e) =>"
+                       " getComputedStyle(e).color === arguments[0])", RED) is False
+    # The levels are named by their probabilities: the AQL field is on the screen.
+    assert page.script("return [...document.querySelectorAll('#levels th')].map((t) => t.textContent)")[1] == \
+        "quality at Pa = 0.95"
+    # In a lot the page says which D a percent stands for.
+    page.open("view=assess&plan=50/2&lot=50&aql=1&uql=5")
+    assert "P1 = 1 % in a lot of 50 is D = 1, that is 2 %" in page.text_of("#judgement"), page.text_of("#judgement")
 
-    # A lot size: the model changes; a lot smaller than the sample is refused beside the lot size.
-    page.find("#model-lot").click()
-    page.type_into("#field-lot", "60")
-    page.until(lambda: "more than the lot" in page.error_beside("lot"), "the lot's error beside its field")
-    page.type_into("#field-lot", "1000")
-    page.until(lambda: "a lot of 1000 units" in page.find("#results h2").text, "the finite-lot model")
-    page.until(page.settled, "the answer for the lot")
-    page.until(lambda: page.find_all("#aoq-picture") and page.find_all("#ati-picture"), "the AOQ and ATI pictures")
-    aoq_text = page.text_of("#aoq-picture")
-    assert "AOQL" in aoq_text, aoq_text
 
-    # A malformed plan, named with its value.
-    page.type_into("#field-plan", "50/x 80/2")
-    page.until(lambda: "50/x" in page.error_beside("plan"), "the plan's error beside its field")
-    page.type_into("#field-plan", "50/1/4+50/4/5 80/2")
-    page.until(lambda: page.error_beside("plan") == "" and page.settled(), "the plan's error to go")
+def downloaded_csv(page, downloads, name="oc-table.csv"):
+    target = os.path.join(downloads, name)
+    if os.path.exists(target):
+        os.remove(target)
+    page.find("button.download").click()
+    page.until(lambda: os.path.exists(target) and os.path.getsize(target) > 0, "the downloaded CSV")
+    with open(target, encoding="utf-8") as saved:
+        return saved.read()
 
-    # The address restores every input.
-    shared = driver.current_url
-    assert ("yield", "0.9") in query_of(shared) and ("lot", "1000") in query_of(shared), shared
-    driver.get("about:blank")
-    driver.get(shared)
-    page.until(lambda: page.plan_labels() == ["50/1/4+50/4/5", "n=80, ac=2"], "the shared page's levels")
-    assert page.find("#field-plan").get_attribute("value") == "50/1/4+50/4/5 80/2"
-    assert page.find("#field-yield").get_attribute("value") == "0.9"
-    assert page.find("#model-lot").is_selected()
-    assert page.find("#field-lot").get_attribute("value") == "1000"
 
-    # The pictures can be saved: the link downloads the SVG text of the picture.
-    link = page.find('a[data-save="oc-curve.svg"]')
-    assert link.get_attribute("href").startswith("blob:"), link.get_attribute("href")
-    downloads = tempfile.mkdtemp(prefix="varnoke-downloads-")
-    try:
-        driver.execute_cdp_cmd("Browser.setDownloadBehavior", {"behavior": "allow", "downloadPath": downloads})
-        link.click()
-        saved_file = os.path.join(downloads, "oc-curve.svg")
-        page.until(lambda: os.path.exists(saved_file) and os.path.getsize(saved_file) > 0, "the saved SVG file")
-        with open(saved_file, encoding="utf-8") as saved:
-            text = saved.read()
-    finally:
-        shutil.rmtree(downloads, ignore_errors=True)
-    assert text.startswith("<svg") and 'xmlns="http://www.w3.org/2000/svg"' in text, text[:200]
-    assert text.count("<path") >= 2 and "Operating characteristic" in text, text[:400]
+def check_csv(page, program, downloads):
+    for query, arguments in (("view=curve&plan=50/2&plan=50/1/4%2B50/4/5&lot=1000",
+                              ["50/2", "50/1/4+50/4/5", "--lot", "1000"]),
+                             ("view=design", ["132/3/4"]),
+                             ("view=standard&lot=2000&aql=0.65&scheme=1", ["125/2/3", "125/1/2", "50/1/2"])):
+        page.open(query)
+        status, expected, err = run_program(program, "curve", *arguments, "--csv")
+        assert status == 0, err
+        assert downloaded_csv(page, downloads) == expected, query
 
-    # Another command: the design form finds the smallest plan.
-    page.find('nav button[data-view="design"]').click()
-    page.until(lambda: page.plan_labels() == ["n=132, ac=3"], "the designed plan")
-    assert ("view", "design") in query_of(driver.current_url)
+
+def check_errors(page):
+    page.open("view=design")
     page.type_into("#field-uql", "0.5")
-    page.until(lambda: page.error_beside("aql") != "", "the design's error beside the AQL")
-
-    # Least inspection: a plan for an LTPD in a lot of 2000 at a process average of 1 %.
-    page.find('nav button[data-view="inspection"]').click()
-    page.until(lambda: len(page.plan_labels()) == 1 and page.settled(), "the plan of least inspection")
-    assert ("lot", "2000") in query_of(driver.current_url), driver.current_url
-
-    # The standard scheme: lot 2000 at level II and AQL 1.0 is code letter K, 125/3/4.
-    page.find('nav button[data-view="standard"]').click()
-    page.until(lambda: page.plan_labels() == ["normal: 125/3/4"], "the standard's plan")
-    assert page.text_of('dd[data-fact="code_letter"]') == "K"
-    pa = page.text_of('#levels td[data-column="pa_at_aql"]')
-    assert 0.9 < float(pa) < 1, pa
-    page.driver.execute_script(
-        "const s = document.querySelector('#field-scheme'); s.value = '1';"
-        "s.dispatchEvent(new Event('change', {bubbles: true}));")
-    page.until(lambda: page.plan_labels() == ["normal: 125/3/4", "tightened: 125/2/3", "reduced: 50/1/2"],
-               "the normal, tightened and reduced plans")
-    assert ("scheme", "1") in query_of(driver.current_url), driver.current_url
-    page.type_into("#field-lot", "1")
-    page.until(lambda: "at least 2" in page.error_beside("lot"), "the standard's lot error beside its field")
+    page.until(lambda: page.error_beside("uql") != "", "the error beside the consumer's point")
+    message = page.error_beside("uql")
+    assert message == "the consumer's point must be above the AQL P1 (1 %)", message
+    assert page.error_beside("aql") == ""
+    assert page.find("#field-uql").get_attribute("aria-invalid") == "true"
+    assert page.script("return document.getElementById('results').classList.contains('stale') &&"
+                       " Number(getComputedStyle(document.getElementById('results')).opacity) < 0.6")
+    page.type_into("#field-uql", "5")
+    page.until(lambda: page.error_beside("uql") == "" and page.settled() and not page.script(
+        "return document.getElementById('results').classList.contains('stale')"), "the error to go")
+    # The curve view's lot of a model, named as the page names it.
+    page.open("view=curve&plan=50/2&lot=60")
+    page.type_into("#field-lot", "40")
+    page.until(lambda: "more than a lot of 40" in page.error_beside("lot"), "the lot's error beside it")
+    assert "--" not in page.error_beside("lot")
 
 
-def take_screenshot(page, address, path):
-    driver = page.driver
-    query = "view=curve&plan=50/2&plan=80/7&plan=132/3&plan=50/1/4+50/4/5&yield=0.95"
-    driver.get(address + "?" + query)
-    page.until(lambda: len(page.plan_labels()) == 4 and page.settled(), "the screenshot's page")
-    height = driver.execute_script("return document.documentElement.scrollHeight")
-    driver.set_window_size(1280, min(max(900, height + 20), 2400))
-    page.until(page.settled, "the page after resizing")
-    driver.save_screenshot(path)
+def check_labels(page):
+    # The standard's plan as its table prints it, with the command line's note, and a picture.
+    page.open("view=standard&lot=2000&aql=0.65&inspection=reduced")
+    heading = page.text_of('.standard-plan[data-inspection="reduced"] h3')
+    assert heading == "reduced inspection, single sampling: sample 50, Ac 1, Re 3", heading
+    assert "normal inspection is reinstated" in page.text_of(".table-notes")
+    assert page.svg("oc") is not None
+    assert page.text_of('[data-fact="code_letter"]') == "K"
+    text = page.text_of("#results")
+    assert not re.search(r"\b[a-z]+_[a-z_]+\b", text), re.findall(r"\b[a-z]+_[a-z_]+\b", text)
+    assert "AQL of n=" not in text  # the standard's AQL is an index here; levels go by their probabilities
+    # Least inspection: one lot size, the model beside it, and pictures.
+    page.open("view=inspection")
+    assert page.find_all("#field-lot") == [] and len(page.find_all("#field-lot-size")) == 1
+    assert len(page.find_all('input[name="lotmodel"]')) == 3
+    assert page.svg("oc") is not None and page.svg("aoq") is not None
+    # Poisson is named per 100 units everywhere.
+    page.open("view=curve&plan=50/2&poisson=1")
+    assert "Nonconformities per 100 units" in page.svg("oc")
+    assert page.script("return document.querySelector('#oc-table th').textContent") == "per 100 units"
+    assert "nonconformities per 100 units" in page.text_of("#levels-title")
+    # The ASN picture gives each plan the colour of the OC picture.
+    page.open("view=curve&plan=50/2&plan=50/1/4%2B50/4/5")
+    _, oc_colours = picture_curves(page.svg("oc"))
+    _, asn_colours = picture_curves(page.svg("asn"))
+    assert oc_colours == asn_colours and len(set(oc_colours)) == 2, (oc_colours, asn_colours)
+    # Percent or fraction: the page says it as the command line does.
+    page.open("view=design&aql=0.01&uql=0.05&beta=0.10")
+    assert "read as percent" in page.text_of("#warnings")
 
 
-def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("program")
-    parser.add_argument("--screenshot")
-    arguments = parser.parse_args()
-
-    browser = find_browser()
-    if browser is None:
-        print("SKIPPED: no Chromium installed (tools/install-deps installs chromium and chromium-driver)")
-        return SKIPPED
-    import selenium  # noqa: F401  -- python3-selenium must be there when Chromium is
-
-    server, address = start_server(arguments.program)
-    profile = tempfile.mkdtemp(prefix="varnoke-browser-")
-    driver = None
+def check_print_layout(page):
+    page.open("view=curve&plan=50/2&plan=80/7")
+    page.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"media": "print"})
     try:
-        driver = start_browser(browser, profile)
-        page = Page(driver)
-        if arguments.screenshot:
-            take_screenshot(page, address, arguments.screenshot)
-        else:
-            check_page(page, address)
-            # A refused request is logged by the browser itself; anything else is the page's fault.
-            logs = [entry for entry in driver.get_log("browser") if entry.get("level") == "SEVERE"
-                    and "the server responded with a status of 400" not in entry.get("message", "")]
-            assert not logs, "the page's console shows errors: %s" % logs
+        shown = page.script(
+            "const shown = (css) => [...document.querySelectorAll(css)].some((e) => e.offsetParent !== null);"
+            "const box = document.querySelector('#oc-table').closest('.table-box');"
+            "return {form: shown('#inputs'), tabs: shown('[role=tab]'), download: shown('button.download'),"
+            " pictures: shown('#oc-picture'), table: shown('#oc-table'),"
+            " whole: box.scrollHeight <= box.clientHeight + 1}")
     finally:
-        if driver is not None:
-            driver.quit()
+        page.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"media": ""})
+    assert shown == {"form": False, "tabs": False, "download": False, "pictures": True, "table": True,
+                     "whole": True}, shown
+
+
+def check_phone(page):
+    page.screen(390, 844, mobile=True)
+    try:
+        for view in VIEWS:
+            page.open("view=" + view)
+            width = page.script("return [document.documentElement.scrollWidth, document.documentElement.clientWidth]")
+            assert width[0] <= width[1], (view, width)
+            # The narrow pictures, and their smallest type at least 9 px on the screen.
+            smallest = page.script(
+                "let least = 1e9; for (const svg of document.querySelectorAll('figure svg')) {"
+                " if (svg.dataset.layout !== 'narrow') return -1;"
+                " const scale = svg.getBoundingClientRect().width / svg.viewBox.baseVal.width;"
+                " for (const t of svg.querySelectorAll('text')) {"
+                "  const size = parseFloat(t.getAttribute('font-size') || t.closest('[font-size]').getAttribute('font-size'));"
+                "  least = Math.min(least, size * scale); } } return least;")
+            assert 9 <= smallest < 1e9, (view, smallest)
+    finally:
+        page.driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
+
+
+def check_history_and_tabs(page):
+    page.open("view=curve")
+    page.choose_tab("design")
+    assert page.script("return document.activeElement.dataset.view") == "design"
+    page.type_into("#field-uql", "6")
+    page.find("#field-alpha").click()  # the change is made
+    page.until(lambda: ("uql", "6") in query_of(page.driver.current_url) and page.settled(), "the new input")
+    page.driver.back()
+    page.until(lambda: page.find("#field-uql").get_attribute("value") == "5" and page.settled(), "Back: the input")
+    assert ("view", "design") in query_of(page.driver.current_url)
+    page.driver.back()
+    page.until(lambda: page.script("return document.querySelector('[aria-selected=true]').dataset.view") == "curve"
+               and page.settled(), "Back: the curve view")
+    page.driver.forward()
+    page.until(lambda: page.script("return document.querySelector('[aria-selected=true]').dataset.view") == "design",
+               "Forward: the design view")
+    page.driver.forward()
+    page.until(lambda: page.find("#field-uql").get_attribute("value") == "6", "Forward: the input")
+    # The arrow keys move between the tabs, and focus stays on the tab chosen.
+    from selenium.webdriver.common.keys import Keys
+    page.find('[role="tab"][data-view="design"]').send_keys(Keys.ARROW_RIGHT)
+    page.until(lambda: page.script("return document.activeElement.dataset.view") == "assess" and page.settled(),
+               "the arrow key to choose the next tab")
+    assert page.script("return document.activeElement.getAttribute('aria-selected')") == "true"
+    assert page.script("return [...document.querySelectorAll('[role=tab]')].map((t) => t.tabIndex)") == \
+        [-1, -1, 0, -1, -1]
+
+
+def check_without_javascript(browser, address):
+    profile = tempfile.mkdtemp(prefix="varnoke-nojs-")
+    driver = start_browser(browser, profile, javascript=False)
+    try:
+        driver.get(address)
+        text = driver.find_element("css selector", "body").text
+        assert "This page needs JavaScript" in text and "varnoke-plan curve 50/2 80/7" in text, text
+    finally:
+        driver.quit()
         shutil.rmtree(profile, ignore_errors=True)
-        server.send_signal(signal.SIGTERM)
-        status = server.wait(timeout=20)
-    if status != 0:
-        sys.exit("serve exited with status %d after SIGTERM" % status)
-    print("the classroom page works in %s" % browser)
-    return 0
+
+
+def test(page, program, extras):
+    check_number_rule(page)
+    check_levels_colours_and_notes(page, program)
+    check_design_and_assess(page, program)
+    check_csv(page, program, extras["downloads"])
+    check_errors(page)
+    check_labels(page)
+    check_print_layout(page)
+    check_phone(page)
+    check_history_and_tabs(page)
+    check_without_javascript(extras["browser"], extras["address"])
+    print("the classroom page works in %s" % extras["browser"])
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(main_with(test))

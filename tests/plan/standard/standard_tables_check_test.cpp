@@ -41,6 +41,8 @@ std::string as_check_text(const Cell& cell) {
             return "down";
         case Cell::Kind::use_single:
             return "*";
+        case Cell::Kind::use_double:
+            return "++";
         case Cell::Kind::none:
             return "blank";
         case Cell::Kind::plan:

@@ -26,7 +26,10 @@ std::optional<std::string> broken_plan_rule(const SamplingPlan& plan) {
         const Stage& s = plan.stages[i];
         const std::string which = "stage " + std::to_string(i + 1);
         if (s.n < 1) return "the sample size of " + which + " must be at least 1";
-        if (s.ac < 0) return "the acceptance number of " + which + " must not be negative";
+        const bool last_stage = i + 1 == plan.stages.size();
+        if (s.ac < 0 && (last_stage || s.ac != NO_ACCEPTANCE))
+            return "the acceptance number of " + which +
+                   (last_stage ? " must not be negative" : " must not be negative (# for none)");
         if (s.ac >= s.re)
             return "the acceptance number of " + which + " must be less than its rejection number";
         if (i > 0 && s.ac < plan.stages[i - 1].ac)

@@ -12,7 +12,11 @@ namespace varnoke::exact {
 // One stage: its own sample size and the cumulative acceptance and rejection
 // numbers, as the standards' tables print them. After stage i the plan
 // accepts when the nonconforming units found so far are at most ac, rejects
-// at re or more, and otherwise takes the next stage.
+// at re or more, and otherwise takes the next stage. A stage at which the lot
+// cannot be accepted (the tables' #) has ac = NO_ACCEPTANCE: no count is at
+// most -1.
+inline constexpr std::int64_t NO_ACCEPTANCE = -1;
+
 struct Stage {
     std::int64_t n = 0;
     std::int64_t ac = 0;
@@ -27,8 +31,9 @@ struct SamplingPlan {
 std::int64_t cumulative_sample_size(const SamplingPlan& plan, std::size_t stages = SIZE_MAX);
 
 // Which rule a plan breaks, as a sentence for a usage message, or nothing:
-// n >= 1 per stage, 0 <= ac < re per stage, ac and re not decreasing from
-// stage to stage, re = ac + 1 at the last stage, ac < cumulative n.
+// n >= 1 per stage, 0 <= ac < re per stage (ac = NO_ACCEPTANCE allowed
+// before the last stage), ac and re not decreasing from stage to stage,
+// re = ac + 1 at the last stage, ac < cumulative n.
 std::optional<std::string> broken_plan_rule(const SamplingPlan& plan);
 
 // Whether a lot of `lot` units can be sampled by the plan: a lot size

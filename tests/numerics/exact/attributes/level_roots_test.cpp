@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/reference_levels.hpp"
+
 #include <boost/math/special_functions/beta.hpp>
 #include <boost/math/special_functions/gamma.hpp>
 #include <cmath>
@@ -39,8 +41,8 @@ TEST(LevelRoots, PaAtEveryLevelEqualsItsTarget) {
     for (const SamplingPlan& plan : plans) {
         for (const exact::ModelKind kind : {exact::ModelKind::binomial, exact::ModelKind::poisson}) {
             for (const double y : yields) {
-                SCOPED_TRACE(testing::Message() << "n1 = " << plan.stages[0].n << ", " << plan.stages.size()
-                                                << " stages, model " << int(kind) << ", yield " << y);
+                SCOPED_TRACE(::testing::Message() << "n1 = " << plan.stages[0].n << ", " << plan.stages.size()
+                                                  << " stages, model " << int(kind) << ", yield " << y);
                 const LevelRoots l = exact::level_roots(plan, exact::Model{kind, 0}, y);
                 const struct {
                     const LevelRoot& level;
@@ -67,7 +69,7 @@ TEST(LevelRoots, SingleBinomialEqualsTheIncompleteBetaInverse) {
         if (plan.stages.size() != 1) continue;
         const double n = double(plan.stages[0].n), ac = double(plan.stages[0].ac);
         for (const double target : {0.99, 0.95, 0.5, 0.1, 0.01}) {
-            SCOPED_TRACE(testing::Message() << n << "/" << ac << " at Pa " << target);
+            SCOPED_TRACE(::testing::Message() << n << "/" << ac << " at Pa " << target);
             double expected = 0.0;
             try {
                 expected = boost::math::ibetac_inv(ac + 1.0, n - ac, target);
@@ -88,7 +90,7 @@ TEST(LevelRoots, SinglePoissonEqualsTheIncompleteGammaInverse) {
         if (plan.stages.size() != 1) continue;
         const double n = double(plan.stages[0].n), ac = double(plan.stages[0].ac);
         for (const double target : {0.99, 0.5, 0.01}) {
-            SCOPED_TRACE(testing::Message() << n << "/" << ac << " at Pa " << target);
+            SCOPED_TRACE(::testing::Message() << n << "/" << ac << " at Pa " << target);
             const double expected = boost::math::gamma_q_inv(ac + 1.0, target) / n;
             EXPECT_NEAR(exact::quality_accepted_with(plan, exact::ModelKind::poisson, target).quality,
                         expected, 1e-12 * expected);
@@ -96,10 +98,24 @@ TEST(LevelRoots, SinglePoissonEqualsTheIncompleteGammaInverse) {
     }
 }
 
-// The classroom program's fixed-effort search gives 0.074 % for this UQL.
-TEST(LevelRoots, UqlOfAVeryLargeSample) {
-    const LevelRoots l = exact::level_roots(single(87324, 1), exact::Model{}, 0.99);
-    EXPECT_NEAR(l.uql.quality * 100.0, 0.0076, 0.00005);
+// The reference plans (tests/data/reference_levels.tsv, levels from Boost's
+// ibeta_inv in long double): the roots of the exact OC agree to 1e-12
+// relatively. Among them n = 87,324, ac = 1 at 0.99, whose UQL the classroom
+// program's fixed-effort search gives as 0.074 %.
+TEST(LevelRoots, AgreeWithTheReferenceLevels) {
+    const std::vector<varnoke::testing::ReferenceLevels> rows =
+        varnoke::testing::read_reference_levels(VARNOKE_REFERENCE_LEVELS);
+    ASSERT_FALSE(rows.empty());
+    for (const varnoke::testing::ReferenceLevels& row : rows) {
+        SCOPED_TRACE(::testing::Message()
+                     << "n " << row.n << ", ac " << row.ac << ", yield " << row.yield_fraction);
+        const LevelRoots l = exact::level_roots(single(row.n, row.ac), exact::Model{}, row.yield_fraction);
+        const double found[] = {l.aql.quality, l.iql.quality, l.uql.quality};
+        for (int k = 0; k < 3; ++k) {
+            const double expected = static_cast<double>(row.exact[static_cast<std::size_t>(k)]) / 100.0;
+            EXPECT_NEAR(found[k], expected, 1e-12 * expected + 1e-300) << "level " << k;
+        }
+    }
 }
 
 TEST(LevelRoots, LotLevelsFollowTheStepRule) {
@@ -114,7 +130,7 @@ TEST(LevelRoots, LotLevelsFollowTheStepRule) {
                  {{{{20, 0, 3}, {20, 3, 4}, {20, 5, 6}}}, 60}};
     for (const auto& c : cases) {
         for (const double y : yields) {
-            SCOPED_TRACE(testing::Message()
+            SCOPED_TRACE(::testing::Message()
                          << "N = " << c.lot << ", n1 = " << c.plan.stages[0].n << ", yield " << y);
             const LevelRoots l =
                 exact::level_roots(c.plan, exact::Model{exact::ModelKind::hypergeometric, c.lot}, y);

@@ -267,6 +267,11 @@ TEST(SamplingPlan, NamesTheRuleABrokenPlanBreaks) {
         {{}, "at least one stage"},
         {{{{0, 0, 1}}}, "sample size of stage 1"},
         {{{{10, -1, 1}}}, "must not be negative"},
+        // # (no acceptance) before the last stage only, and only as -1.
+        {{{{13, -1, 4}, {13, 1, 6}, {13, 5, 6}}}, nullptr},
+        {{{{13, -2, 4}, {13, 3, 4}}}, "must not be negative (# for none)"},
+        {{{{13, 0, 4}, {13, -1, 4}, {13, 3, 4}}}, "acceptance number of stage 2 must not be less"},
+        {{{{13, 0, 4}, {13, 2, 4}, {13, -1, 0}}}, "must not be negative"},
         {{{{10, 2, 2}}}, "less than its rejection number"},
         {{{{50, 2, 4}, {50, 1, 5}}}, "acceptance number of stage 2 must not be less"},
         {{{{50, 1, 4}, {50, 4, 3}}}, "less than its rejection number"},

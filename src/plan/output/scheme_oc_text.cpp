@@ -1,0 +1,121 @@
+#include "plan/output/scheme_oc_text.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "plan/output/model_text.hpp"
+#include "plan/output/percent_text.hpp"
+#include "plan/requests/plan_notation.hpp"
+
+namespace varnoke::plan {
+
+namespace {
+
+const char* sampling_name(int stages) {
+    return stages == 1 ? "single" : stages == 2 ? "double" : "multiple";
+}
+
+void write_plan_line(const char* name, const JudgedStandardPlan& j, TextOutput& out) {
+    const standard::StandardPlan& plan = j.plan;
+    std::string note;
+    if (plan.letter_used != plan.code_letter) note += ", code letter " + std::string(1, plan.letter_used);
+    if (plan.single_instead_of_double || plan.single_instead_of_multiple) note += ", the single plan";
+    if (plan.double_instead_of_multiple) note += ", the double plan";
+    out.print("  %-10s %s%s\n", name, plan_notation(evaluated_plan(plan)).c_str(), note.c_str());
+}
+
+// "1.2e+31" for the lots until discontinuation, which grow without bound as
+// the quality gets better; "never" where there is no end.
+std::string lots_text(double lots) {
+    if (std::isinf(lots)) return "never";
+    char text[32];
+    std::snprintf(text, sizeof text, lots < 1e6 ? "%.1f" : "%.3g", lots);
+    return text;
+}
+
+void write_levels(const char* name, const PercentLevels& l, TextOutput& out) {
+    out.print("  %-10s AQL %s %%, IQL %s %%, UQL %s %%\n", name, percent_text(l.aql).c_str(),
+              percent_text(l.iql).c_str(), percent_text(l.uql).c_str());
+}
+
+void write_table(const SchemeOcResult& result, TextOutput& out) {
+    int decimals = 0;
+    for (const SchemeOcRow& row : result.rows)
+        decimals = std::max(decimals, percent_decimals(row.percent));
+    int width = 7;  // "percent"
+    for (const SchemeOcRow& row : result.rows)
+        width = std::max(width, static_cast<int>(percent_text(row.percent, decimals).size()));
+    out.print("%*s  %9s  %9s  %9s  %9s  %9s  %10s  %14s\n", width, "percent", "Pa scheme", "Pa normal",
+              "Pa tight.", "on normal", "on tight.", "ASN", "lots to stop");
+    for (const SchemeOcRow& row : result.rows) {
+        const exact::SchemePoint& s = row.scheme;
+        out.print("%*s  %9.6f  %9.6f  %9.6f  %9.6f  %9.6f  %10.3f  %14s", width,
+                  percent_text(row.percent, decimals).c_str(), s.pa, row.pa_normal, row.pa_tightened,
+                  s.normal, s.tightened, s.asn, lots_text(s.lots_until_discontinued).c_str());
+        if (!row.level.empty()) out.print("  %s", row.level.c_str());
+        out.put('\n');
+    }
+}
+
+void write_equivalent(const SchemeOcRequest& request, const SchemeOcResult& result, TextOutput& out) {
+    const EquivalentSinglePlan& e = result.equivalent;
+    const double yield = request.standard.yield;
+    out.print(
+        "The single plan with the scheme's two risk points (Pa at least %.2f at %s %%, at most %.2f at %s "
+        "%%):",
+        yield, percent_text(result.levels.aql).c_str(), 1.0 - yield, percent_text(result.levels.uql).c_str());
+    if (e.design.status != exact::SearchStatus::found) {
+        out.print(" none (%s).\n", exact::search_refusal(e.design.status));
+        return;
+    }
+    const exact::Stage& s = e.design.plan.stages.front();
+    const double n = static_cast<double>(s.n);
+    out.print("\n  n = %lld, Ac = %lld (Pa %.4f and %.4f there).\n", static_cast<long long>(s.n),
+              static_cast<long long>(s.ac), e.design.pa_at_p1, e.design.pa_at_p2);
+    const auto compared = [n](double asn) {
+        const double saved = 100.0 * (1.0 - asn / n);
+        char text[64];
+        std::snprintf(text, sizeof text, "%.0f %% %s", std::fabs(saved), saved >= 0 ? "fewer" : "more");
+        return std::string(text);
+    };
+    out.print("  The scheme inspects %.1f units a lot at its AQL (%s) and %.1f at its UQL (%s).\n",
+              e.scheme_asn_at_aql, compared(e.scheme_asn_at_aql).c_str(), e.scheme_asn_at_uql,
+              compared(e.scheme_asn_at_uql).c_str());
+}
+
+}  // namespace
+
+void write_scheme_oc_text(const SchemeOcRequest& request, const SchemeOcResult& result, TextOutput& out) {
+    const StandardRequest& r = request.standard;
+    out.print("Lot of %lld, inspection level %s, AQL %s: code letter %c (MIL-STD-105E)\n",
+              static_cast<long long>(r.lot), std::string(standard::level_name(r.level)).c_str(),
+              std::string(standard::aql_labels[r.aql_column]).c_str(), result.normal.plan.code_letter);
+    out.print("\nThe switching scheme of normal and tightened inspection, %s sampling:\n",
+              sampling_name(r.stages));
+    write_plan_line("normal", result.normal, out);
+    write_plan_line("tightened", result.tightened, out);
+    if (result.normal.plan.inspect_all || result.tightened.plan.inspect_all)
+        out.print(
+            "A first sample is at least the lot of %lld: the standard inspects every unit then; the figures\n"
+            "here are those of the plans' samples from the process.\n",
+            static_cast<long long>(r.lot));
+    out.print(
+        "Normal to tightened when 2 of %d or fewer consecutive lots are rejected; back to normal after %d\n"
+        "consecutive lots accepted on tightened; inspection discontinued after %d consecutive lots on\n"
+        "tightened. The long-run figures are those of the scheme run on as if it were never discontinued;\n"
+        "\"lots to stop\" is the expected number of lots from the start until it is.\n"
+        "Reduced inspection is not in the chain: the limit numbers of Table VIII are not in the tables.\n",
+        result.rules.window, result.rules.accepted_to_return, result.rules.discontinue_after);
+    out.print("\n%s, yield %.2f:\n", model_description(result.model).c_str(), r.yield);
+    write_levels("scheme", result.levels, out);
+    if (result.normal.levels) write_levels("normal", *result.normal.levels, out);
+    if (result.tightened.levels) write_levels("tightened", *result.tightened.levels, out);
+    out.print("\nThe scheme at each quality (%s; fractions of lots; ASN in units a lot):\n",
+              quality_unit(result.model));
+    write_table(result, out);
+    out.put('\n');
+    write_equivalent(request, result, out);
+}
+
+}  // namespace varnoke::plan

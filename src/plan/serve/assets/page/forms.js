@@ -1,0 +1,198 @@
+// The inputs of a view: fields built from the view's list, read into the
+// query of the API (parameters named as the command line's options) and
+// filled back from it; refusals shown beside the field the API names.
+//
+// A field is {name, label, kind, initial, hint, options, omitIf, wide}:
+// kind "text" (the default), "plans" (one parameter "plan" per plan typed),
+// "select" (options: a list, [value, label] pairs, or a function of the
+// program's conventions), "model" (binomial, a lot of N = lot, or Poisson)
+// and "lot-model" (least inspection's one lot size with the model beside it).
+'use strict';
+
+(function (C) {
+  const { element } = C;
+
+  const PLAN_HINT = 'n/ac, pairs "n ac", or stages n/ac/re joined by + (50/1/4+50/4/5)';
+
+  function errorSlot(name) {
+    return element('p', { class: 'error', 'data-error-for': name, id: 'error-' + name, 'aria-live': 'polite' });
+  }
+
+  function describedBy(...ids) {
+    return ids.filter(Boolean).join(' ');
+  }
+
+  function textInput(name, label, hintId) {
+    return element('input', {
+      type: 'text', id: 'field-' + name, name, spellcheck: 'false', autocapitalize: 'off', inputmode: 'text',
+      'aria-describedby': describedBy(hintId, 'error-' + name),
+    });
+  }
+
+  function radio(group, value, text, checkedText) {
+    const id = group + '-' + value;
+    return element('label', { class: 'choice', for: id }, [
+      element('input', { type: 'radio', name: group, value, id }), ' ' + text, checkedText || null]);
+  }
+
+  function modelField(field) {
+    const group = element('fieldset', { class: 'field model', 'data-field': 'model' }, [
+      element('legend', { text: field.label }),
+      element('div', { class: 'choices' }, [
+        radio('model', 'binomial', 'binomial'),
+        element('span', { class: 'lot-choice' }, [
+          radio('model', 'lot', 'a lot of N ='),
+          element('input', { type: 'text', id: 'field-lot', name: 'lot', spellcheck: 'false',
+            'aria-label': 'lot size N of the hypergeometric model', 'aria-describedby': 'error-lot' })]),
+        radio('model', 'poisson', 'Poisson'),
+      ]),
+      errorSlot('lot'), errorSlot('poisson'),
+    ]);
+    return group;
+  }
+
+  // Least inspection: the lot size is always needed; the model says whether
+  // the lot itself is sampled (hypergeometric) or stands for its process.
+  function lotModelField(field) {
+    const hintId = 'hint-lot-size';
+    return element('div', { class: 'field lot-model', 'data-field': 'lot-size' }, [
+      element('label', { for: 'field-lot-size', text: field.label }),
+      textInput('lot-size', field.label, hintId),
+      element('fieldset', { class: 'inline-choices' }, [
+        element('legend', { text: 'Model' }),
+        radio('lotmodel', 'lot', 'hypergeometric (this lot)'),
+        radio('lotmodel', 'binomial', 'binomial'),
+        radio('lotmodel', 'poisson', 'Poisson'),
+      ]),
+      element('span', { class: 'hint', id: hintId, text: field.hint || '' }),
+      errorSlot('lot-size'), errorSlot('poisson'),
+    ]);
+  }
+
+  function optionsOf(field) {
+    const options = typeof field.options === 'function' ? field.options(C.conventions) : field.options;
+    return options.map((option) => (Array.isArray(option) ? option : [option, option]));
+  }
+
+  function buildField(field) {
+    if (field.kind === 'model') return modelField(field);
+    if (field.kind === 'lot-model') return lotModelField(field);
+    const hintId = field.hint ? 'hint-' + field.name : null;
+    let control;
+    if (field.kind === 'select') {
+      control = element('select', { id: 'field-' + field.name, name: field.name,
+        'aria-describedby': describedBy(hintId, 'error-' + field.name) },
+      optionsOf(field).map(([value, text]) => element('option', { value, text })));
+    } else {
+      control = textInput(field.name, field.label, hintId);
+      if (field.placeholder) control.placeholder = field.placeholder;
+    }
+    return element('div', { class: field.wide ? 'field wide' : 'field', 'data-field': field.name }, [
+      element('label', { for: 'field-' + field.name, text: field.label }),
+      control,
+      field.hint ? element('span', { class: 'hint', id: hintId, text: field.hint }) : null,
+      errorSlot(field.name),
+    ]);
+  }
+
+  function build(form, fields) {
+    form.replaceChildren(...fields.map(buildField));
+    // Typing a lot size chooses the finite lot.
+    const lotChoice = form.querySelector('#model-lot');
+    if (lotChoice) {
+      form.querySelector('#field-lot').addEventListener('input', () => { lotChoice.checked = true; });
+    }
+  }
+
+  function splitPlans(text) {
+    return text.split(/[\s,;]+/).filter((part) => part.length > 0);
+  }
+
+  function checked(form, group) {
+    const chosen = form.querySelector('input[name="' + group + '"]:checked');
+    return chosen ? chosen.value : null;
+  }
+
+  // The query of the inputs, in the API's parameter names.
+  function read(form, fields) {
+    const query = new C.Query();
+    for (const field of fields) {
+      if (field.kind === 'model') {
+        const model = checked(form, 'model') || 'binomial';
+        if (model === 'lot') query.append('lot', form.querySelector('#field-lot').value.trim());
+        if (model === 'poisson') query.append('poisson', '1');
+        continue;
+      }
+      if (field.kind === 'lot-model') {
+        const lot = form.querySelector('#field-lot-size').value.trim();
+        const model = checked(form, 'lotmodel') || 'lot';
+        if (model === 'poisson') query.append('poisson', '1');
+        if (lot !== '') query.append(model === 'lot' ? 'lot' : 'lot-size', lot);
+        continue;
+      }
+      const value = form.querySelector('#field-' + field.name).value.trim();
+      if (field.kind === 'plans') {
+        for (const plan of splitPlans(value)) query.append('plan', plan);
+      } else if (value !== '' && value !== field.omitIf) {
+        query.append(field.name, value);
+      }
+    }
+    return query;
+  }
+
+  // The inputs of a query; with no inputs at all, each field's first value.
+  function fill(form, fields, query) {
+    const given = query.keys().some((key) => key !== 'view');
+    for (const field of fields) {
+      if (field.kind === 'model') {
+        const lot = given ? query.get('lot') : field.initialLot || null;
+        const model = lot !== null ? 'lot' : query.has('poisson') ? 'poisson' : 'binomial';
+        form.querySelector('#model-' + model).checked = true;
+        form.querySelector('#field-lot').value = lot || '';
+        continue;
+      }
+      if (field.kind === 'lot-model') {
+        const lot = given ? query.get('lot') : field.initial;
+        const model = !given ? 'lot' : lot !== null ? 'lot' : query.has('poisson') ? 'poisson' : 'binomial';
+        form.querySelector('#lotmodel-' + model).checked = true;
+        form.querySelector('#field-lot-size').value = (lot !== null ? lot : query.get('lot-size')) || '';
+        continue;
+      }
+      const control = form.querySelector('#field-' + field.name);
+      let value;
+      if (!given) value = field.initial || '';
+      else if (field.kind === 'plans') value = query.getAll('plan').join(' ');
+      else value = query.get(field.name) ?? (field.kind === 'select' ? field.omitIf || field.initial : '');
+      control.value = value;
+    }
+  }
+
+  // ---- refusals -------------------------------------------------------------
+
+  function clearErrors(form, topBox) {
+    for (const slot of form.querySelectorAll('[data-error-for]')) slot.textContent = '';
+    for (const control of form.querySelectorAll('[aria-invalid]')) control.removeAttribute('aria-invalid');
+    topBox.hidden = true;
+    topBox.replaceChildren();
+  }
+
+  // Beside the field the API names (a view may show one field for two
+  // parameters: `aliases`); a refusal without a field of its own above the
+  // results.
+  function showError(form, topBox, error, aliases) {
+    const message = (error && (error.message || error.problem)) || 'the request was refused';
+    let field = error && (error.field || error.parameter);
+    if (field && aliases && aliases[field]) field = aliases[field];
+    const slot = field ? form.querySelector('[data-error-for="' + CSS.escape(field) + '"]') : null;
+    if (slot) {
+      slot.textContent = message;
+      form.querySelector('#field-' + CSS.escape(field))?.setAttribute('aria-invalid', 'true');
+      return slot;
+    }
+    topBox.replaceChildren(element('p', { text: message }));
+    topBox.hidden = false;
+    return topBox;
+  }
+
+  C.forms = { PLAN_HINT, build, read, fill, clearErrors, showError };
+})(window.Classroom);

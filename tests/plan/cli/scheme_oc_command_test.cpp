@@ -1,0 +1,148 @@
+// standard --scheme-oc through the command line, as a user runs it: the
+// document's shape and its sums, the levels, the single plan of the same risk
+// points, the picture, and what is refused.
+#include <gtest/gtest.h>
+
+#include <boost/math/distributions/binomial.hpp>
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/companion_run.hpp"
+
+namespace {
+
+using varnoke::testing::run_companion;
+
+varnoke::testing::CompanionOutcome standard(std::vector<std::string> args) {
+    args.insert(args.begin(), "standard");
+    return run_companion(args);
+}
+
+double single_pa(int n, int ac, double percent) {
+    return boost::math::cdf(boost::math::binomial_distribution<double>(n, percent / 100.0), ac);
+}
+
+TEST(SchemeOcCommand, DocumentHasTheSchemeAtEachQuality) {
+    const auto r =
+        standard({"--lot", "2000", "--aql", "1.0", "--scheme-oc", "--at", "0,0.5,1,2,4", "--json"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const nlohmann::json doc = nlohmann::json::parse(r.out);
+    EXPECT_EQ(doc["code_letter"], "K");
+    EXPECT_EQ(doc["model"], "binomial");
+    EXPECT_EQ(doc["normal"]["stages"][0]["ac"], 3);
+    EXPECT_EQ(doc["tightened"]["stages"][0]["ac"], 2);
+    EXPECT_EQ(doc["rules"]["discontinue_after"], 10);
+    EXPECT_NE(doc["reduced"].get<std::string>().find("Table VIII"), std::string::npos);
+    const auto& points = doc["scheme"]["points"];
+    ASSERT_EQ(points.size(), 5u);
+    for (const auto& p : points) {
+        SCOPED_TRACE(p.dump());
+        const double percent = p["percent"];
+        EXPECT_NEAR(p["normal"].get<double>() + p["tightened"].get<double>(), 1.0, 1e-14);
+        EXPECT_NEAR(p["pa"].get<double>() + p["pr"].get<double>(), 1.0, 1e-14);
+        EXPECT_NEAR(p["pa_normal"].get<double>(), single_pa(125, 3, percent), 1e-14);
+        EXPECT_NEAR(p["pa_tightened"].get<double>(), single_pa(125, 2, percent), 1e-14);
+        // The long-run Pa mixes the two plans' by the fractions of lots.
+        EXPECT_NEAR(p["pa"].get<double>(),
+                    p["normal"].get<double>() * p["pa_normal"].get<double>() +
+                        p["tightened"].get<double>() * p["pa_tightened"].get<double>(),
+                    1e-14);
+        EXPECT_DOUBLE_EQ(p["asn"].get<double>(), 125.0);  // both plans take 125
+    }
+    // Nothing nonconforming: never discontinued (null), every lot on normal.
+    EXPECT_TRUE(points[0]["lots_until_discontinued"].is_null());
+    EXPECT_EQ(points[0]["normal"], 1.0);
+    EXPECT_GT(points[1]["lots_until_discontinued"].get<double>(),
+              points[4]["lots_until_discontinued"].get<double>());
+    const auto& levels = doc["scheme"]["levels"];
+    EXPECT_LT(levels["aql"].get<double>(), levels["iql"].get<double>());
+    EXPECT_LT(levels["iql"].get<double>(), levels["uql"].get<double>());
+    // The single plan of the scheme's two risk points meets both.
+    const auto& single = doc["equivalent_single_plan"];
+    const int n = single["n"], ac = single["ac"];
+    EXPECT_GE(single_pa(n, ac, levels["aql"]), 0.95);
+    EXPECT_LE(single_pa(n, ac, levels["uql"]), 0.05);
+    EXPECT_DOUBLE_EQ(single["scheme_asn_at_aql"].get<double>(), 125.0);
+}
+
+TEST(SchemeOcCommand, TextNamesTheRulesTheLevelsAndWhatTheSchemeSaves) {
+    const auto r = standard({"--lot", "400", "--aql", "6.5", "--stages", "multiple", "--scheme-oc"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    for (const char* line :
+         {"The switching scheme of normal and tightened inspection, multiple sampling:",
+          "  normal     13/0/4+13/1/6+13/3/8+13/5/10+13/7/11+13/10/12+13/13/14",
+          "  tightened  13/#/4+13/1/5+13/2/6+13/3/7+13/5/8+13/7/9+13/9/10",
+          "Reduced inspection is not in the chain: the limit numbers of Table VIII are not in the tables.",
+          "  AQL of the scheme", "  IQL of the scheme", "  UQL of the scheme", "  AQL of the table",
+          "The single plan with the scheme's two risk points"})
+        EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
+    // The grid and the level rows in order of their percents.
+    std::istringstream in(r.out.substr(r.out.find("Pa scheme")));
+    std::string row;
+    std::getline(in, row);
+    double previous = -1;
+    int rows = 0;
+    while (std::getline(in, row) && !row.empty()) {
+        const double percent = std::stod(row);
+        EXPECT_GE(percent, previous) << row;
+        previous = percent;
+        ++rows;
+    }
+    EXPECT_GT(rows, 10);
+}
+
+TEST(SchemeOcCommand, PictureHasTheSchemeAndItsTwoPlans) {
+    const std::string file = ::testing::TempDir() + "scheme_oc_test.svg";
+    const auto r = standard({"--lot", "2000", "--aql", "1.0", "--scheme-oc", "--svg", file});
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::ifstream in(file);
+    std::stringstream svg;
+    svg << in.rdbuf();
+    const std::string text = svg.str();
+    std::size_t curves = 0;
+    for (std::size_t at = text.find("<polyline"); at != std::string::npos;
+         at = text.find("<polyline", at + 1))
+        ++curves;
+    EXPECT_EQ(curves, 3u);
+    for (const char* part : {"Operating characteristic of the switching scheme", "Scheme (switching rules)",
+                             "Normal plan", "Tightened plan", "n=125, ac=3", "n=125, ac=2"})
+        EXPECT_NE(text.find(part), std::string::npos) << part;
+    EXPECT_EQ(text.substr(text.size() - 7), "</svg>\n");
+    std::remove(file.c_str());
+}
+
+TEST(SchemeOcCommand, BadUsage) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* says;
+    };
+    const Case cases[] = {
+        {{"--lot", "2000", "--aql", "1.2", "--scheme-oc"},
+         "--aql 1.2: one of the preferred AQLs 0.010, 0.015"},
+        {{"--lot", "2000", "--aql", "1.0", "--level", "IV", "--scheme-oc"}, "S-1, S-2, S-3, S-4, I, II, III"},
+        {{"--lot", "2000", "--aql", "1.0", "--scheme-oc", "--finite"}, "--finite: the scheme's OC"},
+        {{"--lot", "2000", "--aql", "1.0", "--scheme-oc", "--inspection", "normal"},
+         "leave --inspection out"},
+        {{"--lot", "2000", "--aql", "1.0", "--scheme-oc", "--scheme"}, "not both"},
+        {{"--lot", "2000", "--aql", "1.0", "--scheme-oc", "--plan-only"}, "--plan-only"},
+        {{"--lot", "2000", "--aql", "1.0", "--scheme-oc", "--at", "101"}, "from 0 to 100"},
+        {{"--lot", "2000", "--aql", "25", "--scheme-oc", "--at", "-1"}, "at least 0"},
+        {{"--lot", "2000", "--aql", "1.0", "--at", "1,2"}, "--at 1,2: only with the scheme's OC"},
+        {{"--lot", "2000", "--aql", "1.0", "--svg", "x.svg"}, "--svg x.svg: only with the scheme's OC"},
+        {{"--lot", "2000", "--aql", "1.0", "--scheme-oc", "--stages", "3"}, "1, 2 or 7"},
+    };
+    for (const Case& c : cases) {
+        const auto r = standard(c.args);
+        EXPECT_EQ(r.status, 2) << c.says;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        EXPECT_TRUE(r.out.empty());
+    }
+}
+
+}  // namespace

@@ -1,0 +1,38 @@
+#!/usr/bin/env python3
+"""Screenshots of every view of the classroom page on a screen of 1280 x 1000
+and on a phone's 390 x 844, each the whole page down to its last line, for
+docs/ (the README shows two). Not a test: run it by hand after a change of
+the page and look at what it wrote.
+
+Usage: browser_screenshots.py VARNOKE_PLAN DOCS_DIRECTORY
+"""
+
+import os
+import sys
+
+from browser_harness import main_with
+
+# Each view with inputs a teacher might show.
+SHOTS = [
+    ("curve", "view=curve&plan=50/2&plan=80/7&plan=132/3&plan=50/1/4%2B50/4/5&yield=0.95"),
+    ("design", "view=design&aql=1&uql=5&alpha=0.05&beta=0.10"),
+    ("assess", "view=assess&plan=50/2&aql=1&uql=5&alpha=0.05&beta=0.10"),
+    ("inspection", "view=inspection&ltpd=5&process-average=1&lot=2000"),
+    ("standard", "view=standard&lot=2000&level=II&aql=0.65&scheme=1"),
+]
+SIZES = [("wide", (1280, 1000, False)), ("phone", (390, 844, True))]
+
+
+def test(page, program, extras):
+    folder = extras["arguments"][0]
+    for size_name, size in SIZES:
+        page.screen(*size)
+        for name, query in SHOTS:
+            page.open(query)
+            path = os.path.join(folder, "classroom-%s-%s.png" % (name, size_name))
+            page.full_screenshot(path)
+            print(path)
+
+
+if __name__ == "__main__":
+    sys.exit(main_with(test))
