@@ -143,14 +143,15 @@ std::pair<std::int64_t, std::int64_t> read_sample(const BayesSampleInput& input)
     return {n, d};
 }
 
-void add_option(std::vector<TypedOption>& options, const char* name, const std::optional<std::string>& value) {
+void add_option(std::vector<TypedOption>& options, const char* name,
+                const std::optional<std::string>& value) {
     if (value) options.push_back({name, *value});
 }
 
 // The advice when every quality (--aql, --rql, --mode) reads like a fraction.
-std::optional<PercentAdvice> advice_of(const char* subcommand, const std::vector<std::string>& plan,
-                                       const BayesPriorInput& prior,
-                                       std::initializer_list<std::pair<const char*, std::optional<std::string>>> own) {
+std::optional<PercentAdvice> advice_of(
+    const char* subcommand, const std::vector<std::string>& plan, const BayesPriorInput& prior,
+    std::initializer_list<std::pair<const char*, std::optional<std::string>>> own) {
     std::vector<TypedOption> options;
     for (const auto& [name, value] :
          {std::pair<const char*, const std::optional<std::string>&>{"aql", prior.aql},
@@ -163,7 +164,8 @@ std::optional<PercentAdvice> advice_of(const char* subcommand, const std::vector
         add_option(options, name, value);
     for (const auto& [name, value] : own)
         add_option(options, name, value);
-    return percent_advice(std::string("varnoke-plan bayes ") + subcommand, plan, options, {"aql", "rql", "mode"});
+    return percent_advice(std::string("varnoke-plan bayes ") + subcommand, plan, options,
+                          {"aql", "rql", "mode"});
 }
 
 }  // namespace

@@ -119,7 +119,7 @@ struct BayesAssessInput {
 
 struct BayesAssessRequest {
     BayesPrior prior;
-    NamedPlan plan;  // a single stage
+    NamedPlan plan;                       // a single stage
     std::optional<PercentAdvice> advice;  // qualities that read like fractions
 };
 

@@ -32,7 +32,8 @@ ApiEndpoint plan_endpoint() {
     return ApiEndpoint{"bayes-plan", joined({PRIOR_PARAMETERS, {{"bf"}, {"max-n"}, {"max-c"}}}), true,
                        [](const Query& query) {
                            return answer(checked([&] {
-                                             return BayesPlanInput{prior_input(query), optional_value(query, "bf"),
+                                             return BayesPlanInput{prior_input(query),
+                                                                   optional_value(query, "bf"),
                                                                    optional_value(query, "max-n"),
                                                                    optional_value(query, "max-c")};
                                          }),
@@ -69,16 +70,15 @@ ApiEndpoint lot_endpoint() {
 }
 
 ApiEndpoint assess_endpoint() {
-    return ApiEndpoint{"bayes-assess", joined({PRIOR_PARAMETERS, {{"plan", true}}}), true,
-                       [](const Query& query) {
-                           return answer(checked([&] {
-                                             return BayesAssessInput{values_of(query, "plan"),
-                                                                     prior_input(query)};
-                                         }),
-                                         check_bayes_assess, [](const BayesAssessRequest& request) {
-                                             return bayes_assess_document(request, assess_bayes(request));
-                                         });
-                       }};
+    return ApiEndpoint{
+        "bayes-assess", joined({PRIOR_PARAMETERS, {{"plan", true}}}), true, [](const Query& query) {
+            return answer(checked([&] {
+                              return BayesAssessInput{values_of(query, "plan"), prior_input(query)};
+                          }),
+                          check_bayes_assess, [](const BayesAssessRequest& request) {
+                              return bayes_assess_document(request, assess_bayes(request));
+                          });
+        }};
 }
 
 }  // namespace

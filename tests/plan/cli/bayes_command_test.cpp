@@ -335,6 +335,25 @@ TEST(BayesCommand, BadUsageIsOneLineAndStatusTwo) {
     }
 }
 
+// Qualities that all read like fractions (JASP writes the AQL as 0.05) are
+// answered in percent, with the warning the other commands give.
+TEST(BayesCommand, WarnsWhenTheQualitiesReadLikeFractions) {
+    const Outcome r =
+        run({"bayes", "infer", "--aql", "0.01", "--rql", "0.05", "--n", "30", "--d", "0", "--json"});
+    ASSERT_EQ(r.status, 0);
+    EXPECT_NE(r.err.find("varnoke-plan: warning: --aql 0.01 and --rql 0.05 are read as percent"),
+              std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find("varnoke-plan bayes infer --aql 1 --rql 5 --n 30 --d 0"), std::string::npos)
+        << r.err;
+    const nlohmann::json j = nlohmann::json::parse(r.out);
+    EXPECT_EQ(j["rql"], 0.05);
+    ASSERT_EQ(j["warnings"].size(), 1u);
+    EXPECT_EQ(run(with_points({"bayes", "plan", "--max-n", "40"})).err, "");
+    EXPECT_FALSE(
+        json_of(with_points({"bayes", "lot", "--n", "30", "--d", "0", "--lot", "100"})).contains("warnings"));
+}
+
 TEST(BayesCommand, HelpNamesTheSubcommandsAndOptions) {
     const Outcome r = run({"bayes", "--help"});
     EXPECT_EQ(r.status, 0);

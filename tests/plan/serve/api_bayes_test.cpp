@@ -50,6 +50,8 @@ const std::vector<Same> SAME_ANSWERS{
       "--b", "0.5"}},
     {"/api/bayes-infer?aql=0.5&rql=1.5&n=10000000&d=1000",
      {"bayes", "infer", "--aql", "0.5", "--rql", "1.5", "--n", "10000000", "--d", "1000"}},
+    {"/api/bayes-infer?aql=0.01&rql=0.05&n=30&d=0",  // with the warning of fraction-like qualities
+     {"bayes", "infer", "--aql", "0.01", "--rql", "0.05", "--n", "30", "--d", "0"}},
     {"/api/bayes-infer?aql=5&rql=15&n=0&d=0&mode=0",
      {"bayes", "infer", "--aql", "5", "--rql", "15", "--n", "0", "--d", "0", "--mode", "0"}},
     {"/api/bayes-lot?aql=5&rql=15&n=30&d=0&lot=100",
