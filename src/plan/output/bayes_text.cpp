@@ -187,12 +187,15 @@ void write_bayes_plan_text(const BayesPlanRequest& request, const BayesPlanResul
               request.bayes_factor);
     out.print("%4s %9s %12s %12s %11s %10s %10s %10s\n", "c", "n", "P(p<RQL|c)", "BF", "ln BF", "Pa(AQL)",
               "Pa(RQL)", "Pa(prior)");
+    // A classical Pa far below 10^-6 (a large plan at the AQL) keeps its digits.
+    const auto pa_text = [](double pa) { return probability_text(std::log(static_cast<long double>(pa))); };
     for (const BayesPlanRow& row : result.rows) {
         const exact::BayesPlan& p = row.plan;
-        out.print("%4lld %9lld %12s %12s %11.6f %10.6f %10.6f %10s\n", static_cast<long long>(p.c),
+        out.print("%4lld %9lld %12s %12s %11.6f %10s %10s %10s\n", static_cast<long long>(p.c),
                   static_cast<long long>(p.n), probability_text(p.posterior.log_below_rql).c_str(),
                   factor_text(p.log_bayes_factors.below_rql).c_str(), p.log_bayes_factors.below_rql,
-                  row.pa_at_aql, row.pa_at_rql, probability_text(row.log_pa_prior).c_str());
+                  pa_text(row.pa_at_aql).c_str(), pa_text(row.pa_at_rql).c_str(),
+                  probability_text(row.log_pa_prior).c_str());
     }
     out.put(
         "\nP(p<RQL|c): the posterior probability of p < RQL after c nonconforming in n. BF: the Bayes\n"
