@@ -49,9 +49,9 @@ int run_command_line(int argc, const char* const* argv, TextOutput& out, std::FI
     for (const Subcommand& subcommand : subcommands) {
         if (subcommand.app->parsed()) return subcommand.run(out, err);
     }
-    return usage_error(
-        err,
-        "a command is required: curve, assess, design, standard, serve, sequential, chain, skiplot or csp");
+    return usage_error(err,
+                       "a command is required: curve, assess, design, standard, serve, sequential, chain, "
+                       "skiplot, csp or bayes");
 }
 
 int finish_output(TextOutput& out, std::FILE* stream, std::FILE* err, int status) {
