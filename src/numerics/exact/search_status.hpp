@@ -18,10 +18,12 @@ enum class SearchStatus {
     points_in_same_unit,    // in a lot, both points stand for the same number of nonconforming units
     no_such_prior,          // no beta distribution has the median and mode asked (an impartial prior)
     // The request is valid but has no answer:
-    lot_too_small,         // no plan within the lot tells the points apart
-    no_plan,               // no plan within the search's bounds meets the requirement
-    work_limit_reached,    // the search reached its work limit before it ended
-    evidence_not_reached,  // no sample up to the largest n gives the Bayes factor asked
+    lot_too_small,       // no plan within the lot tells the points apart
+    no_plan,             // no plan within the search's bounds meets the requirement
+    work_limit_reached,  // the search reached its work limit before it ended
+
+    // No sample up to the largest n gives the Bayes factor asked:
+    evidence_not_reached,
 };
 
 // Whether the status says the request itself was out of the domain.
