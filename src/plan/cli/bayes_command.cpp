@@ -2,13 +2,12 @@
 // assess, each with the prior options, --aql and --rql, its own numbers,
 // and --json, --csv or --svg FILE.
 #include <CLI/CLI.hpp>
-#include <cerrno>
-#include <cstring>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "plan/cli/picture_file.hpp"
 #include "plan/cli/subcommand.hpp"
 #include "plan/cli/usage.hpp"
 #include "plan/commands/bayes.hpp"
@@ -16,7 +15,6 @@
 #include "plan/output/bayes_text.hpp"
 #include "plan/output/exit_status.hpp"
 #include "plan/output/json_document.hpp"
-#include "plan/output/output_file.hpp"
 #include "plan/output/program_message.hpp"
 #include "plan/pictures/bayes_pictures.hpp"
 
@@ -33,23 +31,6 @@ struct BayesLine {
     bool csv = false;
     bool json = false;
 };
-
-// Writes the picture into `file`: 0, or EXIT_FAILED with a message.
-int draw(const std::string& file, std::FILE* err, const std::function<void(TextOutput&)>& write) {
-    OutputFile svg(file);
-    if (svg.stream() == nullptr) {
-        print_message(err, "cannot write %s: %s", file.c_str(), std::strerror(errno));
-        return EXIT_FAILED;
-    }
-    TextOutput picture(svg.stream());
-    write(picture);
-    const int reason = svg.close(picture);
-    if (reason != 0) {
-        print_message(err, "cannot write %s: %s", file.c_str(), std::strerror(reason));
-        return EXIT_FAILED;
-    }
-    return EXIT_OK;
-}
 
 // Check, compute, write: the one path of the four subcommands.
 template <class Request, class Result>
@@ -76,7 +57,7 @@ int run(const BayesLine& line, const Checked<Request>& checked, TextOutput& out,
         text(request, result, out);
     }
     if (!line.svg) return EXIT_OK;
-    return draw(*line.svg, err, [&](TextOutput& o) { picture(o, request, result); });
+    return write_picture_file(*line.svg, err, [&](TextOutput& o) { picture(o, request, result); });
 }
 
 template <class Result>
