@@ -11,11 +11,13 @@ bool is_bad_request(SearchStatus status) {
         case SearchStatus::lot_out_of_range:
         case SearchStatus::average_out_of_range:
         case SearchStatus::points_in_same_unit:
+        case SearchStatus::no_such_prior:
             return true;
         case SearchStatus::found:
         case SearchStatus::lot_too_small:
         case SearchStatus::no_plan:
         case SearchStatus::work_limit_reached:
+        case SearchStatus::evidence_not_reached:
             return false;
     }
     return false;
@@ -43,6 +45,12 @@ const char* search_refusal(SearchStatus status) {
             return "the lot is too small to tell the two points apart with such a plan";
         case SearchStatus::no_plan:
             return "no plan within the lot meets the requirement";
+        case SearchStatus::no_such_prior:
+            return "no beta distribution has its median at the RQL and its mode where asked: the median of a "
+                   "beta with its mode at m lies strictly between m and 50 %";
+        case SearchStatus::evidence_not_reached:
+            return "no sample up to the largest n gives the Bayes factor asked; raise the largest n or lower "
+                   "the Bayes factor";
         case SearchStatus::work_limit_reached:
             return "the search reached its work limit (a few seconds) before it ended; "
                    "move the points apart, or ask for a single plan or a smaller lot";

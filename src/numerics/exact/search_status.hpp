@@ -16,10 +16,14 @@ enum class SearchStatus {
     lot_out_of_range,       // a lot size outside 1 ... MAX_LOT
     average_out_of_range,   // a process average outside [0, 1)
     points_in_same_unit,    // in a lot, both points stand for the same number of nonconforming units
+    no_such_prior,          // no beta distribution has the median and mode asked (an impartial prior)
     // The request is valid but has no answer:
     lot_too_small,       // no plan within the lot tells the points apart
     no_plan,             // no plan within the search's bounds meets the requirement
     work_limit_reached,  // the search reached its work limit before it ended
+
+    // No sample up to the largest n gives the Bayes factor asked:
+    evidence_not_reached,
 };
 
 // Whether the status says the request itself was out of the domain.

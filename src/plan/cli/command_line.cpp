@@ -29,9 +29,9 @@ int run_command_line(int argc, const char* const* argv, TextOutput& out, std::FI
         "See varnoke-plan(1).");
 
     const std::vector<Subcommand> subcommands = {
-        register_curve(app),    register_assess(app),  register_design(app),
-        register_standard(app), register_serve(app),   register_sequential(app),
-        register_chain(app),    register_skiplot(app), register_csp(app)};
+        register_curve(app), register_assess(app),     register_design(app), register_standard(app),
+        register_serve(app), register_sequential(app), register_chain(app),  register_skiplot(app),
+        register_csp(app),   register_bayes(app)};
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
@@ -49,9 +49,9 @@ int run_command_line(int argc, const char* const* argv, TextOutput& out, std::FI
     for (const Subcommand& subcommand : subcommands) {
         if (subcommand.app->parsed()) return subcommand.run(out, err);
     }
-    return usage_error(
-        err,
-        "a command is required: curve, assess, design, standard, serve, sequential, chain, skiplot or csp");
+    return usage_error(err,
+                       "a command is required: curve, assess, design, standard, serve, sequential, chain, "
+                       "skiplot, csp or bayes");
 }
 
 int finish_output(TextOutput& out, std::FILE* stream, std::FILE* err, int status) {

@@ -30,5 +30,6 @@ Subcommand register_sequential(CLI::App& app);
 Subcommand register_chain(CLI::App& app);
 Subcommand register_skiplot(CLI::App& app);
 Subcommand register_csp(CLI::App& app);
+Subcommand register_bayes(CLI::App& app);
 
 }  // namespace varnoke::plan

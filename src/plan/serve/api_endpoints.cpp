@@ -19,6 +19,7 @@
 #include "plan/serve/api_pictures.hpp"
 #include "plan/serve/api_schemes.hpp"
 #include "plan/serve/api_special.hpp"
+#include "plan/serve/api_bayes.hpp"
 
 namespace varnoke::plan {
 
@@ -102,6 +103,7 @@ std::vector<ApiEndpoint> api_endpoints() {
         curve_endpoint(),       assess_endpoint(),   design_endpoint(),   with_scheme_oc(standard_endpoint()),
         conventions_endpoint(), pictures_endpoint(), curve_csv_endpoint()};
     add_special_plan_endpoints(endpoints);
+    add_bayes_endpoints(endpoints);
     return endpoints;
 }
 

@@ -1,0 +1,179 @@
+// The Bayesian endpoints against the command line: for the same inputs,
+// /api/bayes-<subcommand> answers with the document that `varnoke-plan bayes
+// <subcommand> --json` prints, refuses what the subcommand refuses, naming
+// the parameter and saying the same, and answers a plan table that no sample
+// reaches with its refusal.
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "plan/serve/api_endpoints.hpp"
+#include "plan/serve/classroom_page.hpp"
+#include "program_run.hpp"
+#include "running_server.hpp"
+
+#ifndef VARNOKE_PLAN_PROGRAM
+#error "VARNOKE_PLAN_PROGRAM must name the built varnoke-plan"
+#endif
+
+namespace varnoke::plan {
+namespace {
+
+using testing::ProgramRun;
+using testing::run_program;
+using testing::RunningServer;
+
+struct Same {
+    std::string target;
+    std::vector<std::string> command;  // without --json
+};
+
+// Every subcommand, every kind of prior, the options each has; a plan in one
+// value and in two.
+const std::vector<Same> SAME_ANSWERS{
+    {"/api/bayes-plan?aql=5&rql=15&max-n=40",
+     {"bayes", "plan", "--aql", "5", "--rql", "15", "--max-n", "40"}},
+    {"/api/bayes-plan?aql=1&rql=5&prior=uniform&bf=10&max-c=3",
+     {"bayes", "plan", "--aql", "1", "--rql", "5", "--prior", "uniform", "--bf", "10", "--max-c", "3"}},
+    {"/api/bayes-plan?aql=0.1&rql=0.2&bf=1e6&max-n=10000000&max-c=2",
+     {"bayes", "plan", "--aql", "0.1", "--rql", "0.2", "--bf", "1e6", "--max-n", "10000000", "--max-c", "2"}},
+    {"/api/bayes-infer?aql=5&rql=15&n=30&d=0",
+     {"bayes", "infer", "--aql", "5", "--rql", "15", "--n", "30", "--d", "0"}},
+    {"/api/bayes-infer?aql=2&rql=8&n=120&d=3&history=4/300&level=0.9",
+     {"bayes", "infer", "--aql", "2", "--rql", "8", "--n", "120", "--d", "3", "--history", "4/300", "--level",
+      "0.9"}},
+    {"/api/bayes-infer?aql=2&rql=8&n=50&d=1&prior=beta&a=0.5&b=0.5",
+     {"bayes", "infer", "--aql", "2", "--rql", "8", "--n", "50", "--d", "1", "--prior", "beta", "--a", "0.5",
+      "--b", "0.5"}},
+    {"/api/bayes-infer?aql=0.5&rql=1.5&n=10000000&d=1000",
+     {"bayes", "infer", "--aql", "0.5", "--rql", "1.5", "--n", "10000000", "--d", "1000"}},
+    {"/api/bayes-infer?aql=0.01&rql=0.05&n=30&d=0",  // with the warning of fraction-like qualities
+     {"bayes", "infer", "--aql", "0.01", "--rql", "0.05", "--n", "30", "--d", "0"}},
+    {"/api/bayes-infer?aql=5&rql=15&n=0&d=0&mode=0",
+     {"bayes", "infer", "--aql", "5", "--rql", "15", "--n", "0", "--d", "0", "--mode", "0"}},
+    {"/api/bayes-lot?aql=5&rql=15&n=30&d=0&lot=100",
+     {"bayes", "lot", "--aql", "5", "--rql", "15", "--n", "30", "--d", "0", "--lot", "100"}},
+    {"/api/bayes-lot?aql=1&rql=4&n=200&d=2&lot=100000&prior=uniform",
+     {"bayes", "lot", "--aql", "1", "--rql", "4", "--n", "200", "--d", "2", "--lot", "100000", "--prior",
+      "uniform"}},
+    {"/api/bayes-assess?aql=5&rql=15&plan=50/1", {"bayes", "assess", "50/1", "--aql", "5", "--rql", "15"}},
+    {"/api/bayes-assess?aql=1&rql=5&plan=125&plan=3&history=2/500",
+     {"bayes", "assess", "125", "3", "--aql", "1", "--rql", "5", "--history", "2/500"}},
+};
+
+class BayesApiServer : public ::testing::Test {
+protected:
+    RunningServer server{std::string(classroom_page()), api_endpoints()};
+};
+
+TEST_F(BayesApiServer, AnswersAsTheCommandLinePrints) {
+    httplib::Client client = server.client();
+    for (const Same& same : SAME_ANSWERS) {
+        std::vector<std::string> arguments = same.command;
+        arguments.push_back("--json");
+        const ProgramRun run = run_program(VARNOKE_PLAN_PROGRAM, arguments);
+        ASSERT_EQ(run.status, 0) << same.target << "\n" << run.err;
+        const httplib::Result answer = client.Get(same.target);
+        ASSERT_TRUE(answer) << same.target;
+        EXPECT_EQ(answer->status, 200) << same.target << ": " << answer->body;
+        EXPECT_EQ(answer->get_header_value("Content-Type"), "application/json");
+        EXPECT_EQ(nlohmann::json::parse(answer->body), nlohmann::json::parse(run.out)) << same.target;
+    }
+}
+
+struct Refused {
+    std::string target;
+    std::string parameter;
+    std::vector<std::string> command;  // the same request on the command line; empty: the API's own rule
+};
+
+const std::vector<Refused> REFUSALS{
+    {"/api/bayes-infer?rql=15&n=30&d=0", "aql", {"bayes", "infer", "--rql", "15", "--n", "30", "--d", "0"}},
+    {"/api/bayes-infer?aql=15&rql=5&n=30&d=0",
+     "aql",
+     {"bayes", "infer", "--aql", "15", "--rql", "5", "--n", "30", "--d", "0"}},
+    {"/api/bayes-infer?aql=5&rql=15&n=30&d=31",
+     "d",
+     {"bayes", "infer", "--aql", "5", "--rql", "15", "--n", "30", "--d", "31"}},
+    {"/api/bayes-infer?aql=5&rql=15&n=30&d=0&a=0&b=2",
+     "a",
+     {"bayes", "infer", "--aql", "5", "--rql", "15", "--n", "30", "--d", "0", "--a", "0", "--b", "2"}},
+    {"/api/bayes-infer?aql=5&rql=15&n=30&d=0&history=9/8",
+     "history",
+     {"bayes", "infer", "--aql", "5", "--rql", "15", "--n", "30", "--d", "0", "--history", "9/8"}},
+    {"/api/bayes-infer?aql=5&rql=60&n=30&d=0",
+     "rql",
+     {"bayes", "infer", "--aql", "5", "--rql", "60", "--n", "30", "--d", "0"}},
+    {"/api/bayes-infer?aql=5&rql=15&n=30&d=0&prior=flat",
+     "prior",
+     {"bayes", "infer", "--aql", "5", "--rql", "15", "--n", "30", "--d", "0", "--prior", "flat"}},
+    {"/api/bayes-lot?aql=5&rql=15&n=30&d=0&lot=20",
+     "lot",
+     {"bayes", "lot", "--aql", "5", "--rql", "15", "--n", "30", "--d", "0", "--lot", "20"}},
+    {"/api/bayes-plan?aql=5&rql=15&bf=-1",
+     "bf",
+     {"bayes", "plan", "--aql", "5", "--rql", "15", "--bf", "-1"}},
+    {"/api/bayes-plan?aql=5&rql=15&max-c=1001",
+     "max-c",
+     {"bayes", "plan", "--aql", "5", "--rql", "15", "--max-c", "1001"}},
+    {"/api/bayes-assess?aql=5&rql=15&plan=50/1/3%2B50/2/3",
+     "plan",
+     {"bayes", "assess", "50/1/3+50/2/3", "--aql", "5", "--rql", "15"}},
+    {"/api/bayes-infer?aql=5&rql=15&n=30&d=0&lot=100", "lot", {}},  // not a parameter of infer
+    {"/api/bayes-infer?aql=5&rql=15&n=30&d=0&n=31", "n", {}},       // given twice
+};
+
+TEST_F(BayesApiServer, RefusesWhatTheCommandLineRefuses) {
+    httplib::Client client = server.client();
+    for (const Refused& refused : REFUSALS) {
+        const httplib::Result answer = client.Get(refused.target);
+        ASSERT_TRUE(answer) << refused.target;
+        EXPECT_EQ(answer->status, 400) << refused.target << ": " << answer->body;
+        const nlohmann::json error = nlohmann::json::parse(answer->body).at("error");
+        EXPECT_EQ(error.at("parameter"), refused.parameter) << refused.target << ": " << answer->body;
+        const std::string problem = error.at("problem");
+        EXPECT_FALSE(problem.empty()) << refused.target;
+        if (!refused.command.empty()) {
+            const ProgramRun run = run_program(VARNOKE_PLAN_PROGRAM, refused.command);
+            EXPECT_EQ(run.status, 2) << refused.target;
+            EXPECT_NE(run.err.find(problem), std::string::npos)
+                << refused.target << ": the command says " << run.err << " and the API " << problem;
+        }
+    }
+}
+
+// No sample up to the largest n reaches the factor: the command says so with
+// status 1, the API answers the document with no plans and the same words.
+TEST_F(BayesApiServer, SaysWhyNoPlanReachesTheFactor) {
+    const ProgramRun run = run_program(
+        VARNOKE_PLAN_PROGRAM, {"bayes", "plan", "--aql", "5", "--rql", "15", "--max-n", "18", "--json"});
+    ASSERT_EQ(run.status, 1);
+    const httplib::Result answer = server.client().Get("/api/bayes-plan?aql=5&rql=15&max-n=18");
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->status, 200);
+    const nlohmann::json document = nlohmann::json::parse(answer->body);
+    EXPECT_TRUE(document.at("plans").empty());
+    const std::string refusal = document.at("refusal");
+    EXPECT_NE(run.err.find(refusal), std::string::npos) << run.err << " / " << refusal;
+}
+
+TEST_F(BayesApiServer, ListsTheEndpointsWithTheirParameters) {
+    const httplib::Result index = server.client().Get("/api");
+    ASSERT_TRUE(index);
+    const nlohmann::json endpoints = nlohmann::json::parse(index->body).at("endpoints");
+    for (const char* name : {"bayes-plan", "bayes-infer", "bayes-lot", "bayes-assess"}) {
+        const auto found = std::find_if(endpoints.begin(), endpoints.end(),
+                                        [&](const nlohmann::json& e) { return e.at("name") == name; });
+        ASSERT_NE(found, endpoints.end()) << name;
+        bool has_rql = false;
+        for (const nlohmann::json& p : found->at("parameters"))
+            has_rql = has_rql || p.at("name") == "rql";
+        EXPECT_TRUE(has_rql) << name;
+    }
+}
+
+}  // namespace
+}  // namespace varnoke::plan
