@@ -1,48 +1,46 @@
-// The server's own rules, with an endpoint made for the test: routing,
-// methods, the query checks, the loopback-name check, long requests sharing
-// a few workers, and the stop.
+// The server's own rules, with endpoints made for the test: routing,
+// methods, the query checks, the loopback-name and cross-site checks, long
+// requests sharing a few workers, the time and memory of an answer, and the
+// stop.
 #include "plan/serve/classroom_server.hpp"
+
+#include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <future>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "plan/serve/answer_job.hpp"
 #include "plan/serve/api_query.hpp"
+#include "raw_client.hpp"
 #include "running_server.hpp"
+#include "serve_process.hpp"
+#include "test_endpoints.hpp"
+#include "worker_main.hpp"
 
 namespace varnoke::plan {
 namespace {
 
 using testing::RunningServer;
+using testing::test_endpoints;
 
 const std::string PAGE = "<!DOCTYPE html><title>test page</title>";
 
-// "echo" answers {"words": [...], "n": ...} and refuses n that is not "1"
-// ... "9", as a command's check would; "slow" takes `ms` milliseconds;
-// "crash" dies.
 struct Endpoints {
-    std::vector<ApiEndpoint> make() {
-        ApiEndpoint echo{"echo", {{"word", true}, {"n"}}, false, [](const Query& query) {
-                             const std::string* n = value_of(query, "n");
-                             if (n != nullptr && (n->size() != 1 || (*n)[0] < '1' || (*n)[0] > '9')) {
-                                 return refusal(RequestError{"n", *n, "is not a digit 1 ... 9"});
-                             }
-                             return ApiAnswer{200, {{"words", values_of(query, "word")}, {"n", n ? *n : ""}}};
-                         }};
-        ApiEndpoint slow{"slow", {{"ms"}}, true, [](const Query& query) {
-                             const std::string* ms = value_of(query, "ms");
-                             std::this_thread::sleep_for(std::chrono::milliseconds(ms ? std::stoi(*ms) : 0));
-                             return ApiAnswer{200, {{"done", true}}};
-                         }};
-        ApiEndpoint crash{"crash", {}, false, [](const Query&) -> ApiAnswer { std::abort(); }};
-        return {echo, slow, crash};
-    }
+    std::vector<ApiEndpoint> make() { return test_endpoints(); }
 };
 
 nlohmann::json body_of(const httplib::Result& result) {
@@ -69,9 +67,9 @@ TEST(ClassroomServer, ServesThePageAndTheApiIndex) {
         EXPECT_EQ(index->status, 200) << path;
         EXPECT_EQ(index->get_header_value("Content-Type"), "application/json");
         const nlohmann::json document = body_of(index);
-        ASSERT_EQ(document["endpoints"].size(), 3u);
-        EXPECT_EQ(document["endpoints"][1]["name"], "echo");
-        EXPECT_EQ(document["endpoints"][1]["parameters"][0],
+        ASSERT_EQ(document["endpoints"].size(), 6u);
+        EXPECT_EQ(document["endpoints"][2]["name"], "echo");
+        EXPECT_EQ(document["endpoints"][2]["parameters"][0],
                   (nlohmann::json{{"name", "word"}, {"repeatable", true}}));
     }
 }
@@ -298,5 +296,164 @@ TEST(ServerUrl, BracketsIpv6AndRecognisesLoopback) {
     }
 }
 
+// A request that would need more memory than the server allows is refused
+// with 422 and a message; one within the limit is answered; the server
+// answers on. (A sanitizer's allocator reserves its memory up front and ends
+// the process rather than fail an allocation: the bound is not seen there.)
+TEST(ClassroomServer, BoundsTheMemoryOfAnAnswer) {
+    if (testing::UNDER_SANITIZER) GTEST_SKIP() << "a sanitizer's allocator does not fail an allocation";
+    ServerLimits limits;
+    limits.answer_memory = std::size_t{64} << 20;
+    RunningServer server(PAGE, test_endpoints(), limits);
+    httplib::Client client = server.client();
+
+    const httplib::Result too_much = client.Get("/api/hog?mib=1024");
+    ASSERT_TRUE(too_much);
+    EXPECT_EQ(too_much->status, 422);
+    EXPECT_EQ(
+        body_of(too_much)["error"]["message"],
+        "this request needs more memory than the server allows for one answer (64 MiB); the command line "
+        "has no such limit");
+    const httplib::Result within = client.Get("/api/hog?mib=32");
+    ASSERT_TRUE(within);
+    EXPECT_EQ(within->status, 200);
+    EXPECT_EQ(body_of(within)["blocks"], 2);
+    const httplib::Result after = client.Get("/api/echo?n=2");
+    ASSERT_TRUE(after);
+    EXPECT_EQ(after->status, 200);
+}
+
+// The process of an answer inherits no descriptor but its standard three:
+// not the listening socket, not a file this process left open on exec.
+TEST(ClassroomServer, StartsEachAnswerWithItsStandardDescriptorsOnly) {
+    const int leaked = open("/dev/null", O_RDONLY);  // no O_CLOEXEC
+    ASSERT_GE(leaked, 0);
+    RunningServer server(PAGE, test_endpoints());
+    const httplib::Result answer = server.client().Get("/api/descriptors");
+    close(leaked);
+    ASSERT_TRUE(answer);
+    ASSERT_EQ(answer->status, 200) << answer->body;
+    // 0, 1, 2 and the one that lists the directory.
+    const std::vector<int> open_ones = body_of(answer)["open"];
+    ASSERT_EQ(open_ones.size(), 4u) << answer->body;
+    EXPECT_EQ(open_ones[0], 0);
+    EXPECT_EQ(open_ones[1], 1);
+    EXPECT_EQ(open_ones[2], 2);
+}
+
+// A page of another site cannot make a visitor's browser use the API; the
+// server's own page, an address typed in the browser and a script can.
+TEST(ClassroomServer, RefusesApiRequestsFromOtherSites) {
+    RunningServer server(PAGE, test_endpoints());
+    httplib::Client client = server.client();
+    const std::string own = "http://127.0.0.1:" + std::to_string(server.port());
+    struct Case {
+        httplib::Headers headers;
+        int status;
+    };
+    const std::vector<Case> cases{
+        {{}, 200},
+        {{{"Sec-Fetch-Site", "same-origin"}}, 200},
+        {{{"Sec-Fetch-Site", "none"}}, 200},
+        {{{"Sec-Fetch-Site", "cross-site"}}, 403},
+        {{{"Sec-Fetch-Site", "same-site"}}, 403},  // another port of the same host
+        {{{"Origin", own}}, 200},
+        {{{"Origin", "http://evil.example"}}, 403},
+        {{{"Origin", "null"}}, 403},
+        {{{"Origin", own + "0"}}, 403},
+        {{{"Origin", own}, {"Sec-Fetch-Site", "cross-site"}}, 403},
+    };
+    for (const Case& c : cases) {
+        for (const char* path : {"/api/echo?n=1", "/api"}) {
+            const httplib::Result result = client.Get(path, c.headers);
+            ASSERT_TRUE(result);
+            EXPECT_EQ(result->status, c.status) << path << " " << c.headers.size();
+            if (c.status == 403) {
+                EXPECT_NE(body_of(result)["error"]["message"].get<std::string>().find("another site"),
+                          std::string::npos);
+            }
+        }
+    }
+    // The page itself may be linked from anywhere.
+    const httplib::Result page = client.Get("/", {{"Sec-Fetch-Site", "cross-site"}});
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->status, 200);
+}
+
+// The server's stop ends answers in progress at once: their processes are
+// killed, and serve() returns within moments.
+TEST(ClassroomServer, AStopAbandonsAnswersInProgress) {
+    RunningServer server(PAGE, test_endpoints());
+    std::future<int> waiting = std::async(std::launch::async, [&] {
+        httplib::Client client = server.client();
+        const httplib::Result result = client.Get("/api/spin");
+        return result ? result->status : -1;
+    });
+    const std::vector<pid_t> workers = testing::wait_for_children(getpid(), std::chrono::seconds(10));
+    ASSERT_EQ(workers.size(), 1u);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(server.stop());
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(testing::SLOWDOWN));
+    EXPECT_TRUE(testing::has_ended(workers[0]));
+    EXPECT_EQ(waiting.get(), -1);  // the connection was closed without an answer
+}
+
+// After SIGKILL of the server (another process here: a test program that
+// serves these endpoints), the process of an answer in progress does not
+// run on: it is killed with its parent.
+TEST(ClassroomServer, NoAnswerOutlivesAKilledServer) {
+    testing::ServeProcess serving("/proc/self/exe", {"test-server"});
+    const std::string line = serving.first_line();
+    ASSERT_EQ(line.rfind("port ", 0), 0u) << line;
+    const int port = std::stoi(line.substr(5));
+    testing::RawConnection client(port);
+    ASSERT_TRUE(client.send(testing::get_request("/api/slow?ms=600000", port)));
+    const std::vector<pid_t> workers = testing::wait_for_children(serving.pid(), std::chrono::seconds(10));
+    ASSERT_EQ(workers.size(), 1u);
+    // Seen at once, the child may not have begun its program yet.
+    const auto started = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    std::string arguments;
+    while (std::chrono::steady_clock::now() < started) {
+        std::ifstream command_line("/proc/" + std::to_string(workers[0]) + "/cmdline");
+        arguments.assign(std::istreambuf_iterator<char>(command_line), std::istreambuf_iterator<char>());
+        if (arguments.find(ANSWER_WORKER_COMMAND) != std::string::npos) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_NE(arguments.find(ANSWER_WORKER_COMMAND), std::string::npos);
+
+    EXPECT_EQ(serving.stop_with(SIGKILL), -1);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2 * testing::SLOWDOWN);
+    while (!testing::has_ended(workers[0]) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_TRUE(testing::has_ended(workers[0])) << "process " << workers[0] << " outlived the server";
+}
+
+// `serve_tests test-server`: the test endpoints on a free port of 127.0.0.1
+// until SIGTERM, the port printed as "port N".
+int run_test_server() {
+    sigset_t stop_signals;
+    sigemptyset(&stop_signals);
+    sigaddset(&stop_signals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stop_signals, nullptr);
+    ClassroomServer server(PAGE, test_endpoints());
+    const int port = server.bind("127.0.0.1", 0);
+    if (port < 0) return 1;
+    std::printf("port %d\n", port);
+    std::fflush(stdout);
+    std::thread watcher([&] {
+        int signal_number = 0;
+        sigwait(&stop_signals, &signal_number);
+        server.stop();
+    });
+    const bool served = server.serve();
+    watcher.join();
+    return served ? 0 : 1;
+}
+
 }  // namespace
 }  // namespace varnoke::plan
+
+int main(int argc, char** argv) {
+    if (argc == 2 && std::string_view(argv[1]) == "test-server") return varnoke::plan::run_test_server();
+    return varnoke::plan::testing::test_main(argc, argv, varnoke::plan::testing::test_endpoints);
+}
