@@ -197,7 +197,8 @@ BoundedAnswer answer_within(const std::vector<std::string>& worker_command, cons
             break;
         }
         if (job_write.get() >= 0 && ready[2].revents != 0) {
-            const ssize_t wrote = write_without_sigpipe(job_write.get(), text.data() + sent, text.size() - sent);
+            const ssize_t wrote =
+                write_without_sigpipe(job_write.get(), text.data() + sent, text.size() - sent);
             if (wrote > 0) sent += static_cast<std::size_t>(wrote);
             if (sent == text.size() || (wrote < 0 && errno != EAGAIN && errno != EINTR)) job_write.reset();
         }

@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <ctime>
@@ -94,13 +93,13 @@ struct ClassroomServer::State {
     std::map<std::string, ApiEndpoint, std::less<>> endpoints;
     ServerLimits limits;
     ListeningSocket listening;
-    std::atomic<std::size_t> long_running{0};
     HttpFront front;
 
     State(std::string_view page_text, std::vector<ApiEndpoint> list, ServerLimits server_limits)
         : page(std::make_shared<const std::string>(page_text)),
           limits(std::move(server_limits)),
-          front(FrontLimits{limits.head, limits.workers, limits.max_connections, limits.head_time,
+          front(FrontLimits{limits.head, limits.workers, limits.long_running_workers,
+                            limits.long_running_waiting, limits.max_connections, limits.head_time,
                             limits.idle_time, limits.write_time, std::chrono::milliseconds(1000)}) {
         for (ApiEndpoint& endpoint : list) {
             std::string name = endpoint.name;
@@ -136,14 +135,7 @@ struct ClassroomServer::State {
     }
 
     // Computes in a worker process; runs on a worker thread.
-    HttpAnswer bounded(const std::string& name, const Query& query, bool long_running_endpoint) {
-        struct Release {
-            State& state;
-            bool held;
-            ~Release() {
-                if (held) state.long_running.fetch_sub(1);
-            }
-        } release{*this, long_running_endpoint};
+    HttpAnswer bounded(const std::string& name, const Query& query) {
         const BoundedAnswer answer =
             answer_within(limits.worker_command, AnswerJob{name, query},
                           AnswerLimits{limits.answer_time, limits.answer_memory}, front.stop_descriptor());
@@ -182,16 +174,10 @@ struct ClassroomServer::State {
         Query query = parse_query(head.target);
         if (const std::optional<ApiAnswer> refused = check_query(endpoint, query))
             return Routing{json_answer(refused->status, json_text(refused->body)), nullptr};
-        if (endpoint.long_running && long_running.fetch_add(1) >= limits.long_running_workers) {
-            long_running.fetch_sub(1);
-            return Routing{
-                error_answer(503, "busy with other long requests; try again").with("Retry-After", "1"),
-                nullptr};
-        }
-        return Routing{{},
-                       [this, name = endpoint.name, query = std::move(query), held = endpoint.long_running] {
-                           return bounded(name, query, held);
-                       }};
+        return Routing{
+            {},
+            [this, name = endpoint.name, query = std::move(query)] { return bounded(name, query); },
+            endpoint.long_running};
     }
 
     Routing route(const RequestHead& head) {

@@ -6,7 +6,8 @@
 // its head in size and time (http_front.hpp, request_head.hpp), its query in
 // number and length of parameters (api_query.hpp), its answer in time and
 // memory (computed in a process of its own: bounded_answer.hpp); long-running
-// endpoints share a few of the workers.
+// endpoints share a few of the workers, and wait for them in a queue of
+// bounded length.
 //
 // Bound to a loopback address (127.0.0.0/8 or ::1, whatever the host was
 // typed as), the server answers only requests addressed to a loopback name,
@@ -32,8 +33,9 @@
 namespace varnoke::plan {
 
 struct ServerLimits {
-    std::size_t workers = 8;               // answers computed at once
-    std::size_t long_running_workers = 3;  // of which at most this many of a long endpoint
+    std::size_t workers = 8;                // answers computed at once
+    std::size_t long_running_workers = 4;   // of which at most this many of a long endpoint
+    std::size_t long_running_waiting = 16;  // long ones that may wait for those; 503 beyond
     std::size_t max_connections = 512;
     HeadLimits head;                            // 8 KiB request line, 16 KiB of header fields, 100 fields
     std::chrono::milliseconds head_time{5000};  // a request's head arrives within this, or 408

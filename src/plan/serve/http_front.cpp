@@ -98,7 +98,14 @@ struct HttpFront::Loop {
     // Work for the worker threads, and their answers.
     std::mutex mutex;
     std::condition_variable work_ready;
-    std::deque<std::pair<std::uint64_t, std::function<HttpAnswer()>>> jobs;
+    struct Job {
+        std::uint64_t id;
+        std::function<HttpAnswer()> work;
+        bool long_work;
+    };
+    std::deque<Job> jobs;
+    std::size_t long_running = 0;
+    std::size_t long_queued = 0;
     std::vector<std::pair<std::uint64_t, HttpAnswer>> finished;
     bool stopping = false;
     std::vector<std::thread> workers;
@@ -127,26 +134,42 @@ struct HttpFront::Loop {
         }
     }
 
+    // The first job that may run now: short work, or long work while fewer
+    // than long_workers do long work.
+    std::deque<Job>::iterator runnable() {
+        const bool long_allowed = long_running < std::max<std::size_t>(limits.long_workers, 1);
+        return std::find_if(jobs.begin(), jobs.end(),
+                            [&](const Job& job) { return !job.long_work || long_allowed; });
+    }
+
     void work() {
         for (;;) {
-            std::pair<std::uint64_t, std::function<HttpAnswer()>> job;
+            Job job;
             {
                 std::unique_lock<std::mutex> lock(mutex);
-                work_ready.wait(lock, [&] { return stopping || !jobs.empty(); });
+                work_ready.wait(lock, [&] { return stopping || runnable() != jobs.end(); });
                 if (stopping) return;
-                job = std::move(jobs.front());
-                jobs.pop_front();
+                const auto next = runnable();
+                job = std::move(*next);
+                jobs.erase(next);
+                if (job.long_work) {
+                    --long_queued;
+                    ++long_running;
+                }
             }
             HttpAnswer answer;
             try {
-                answer = job.second();
+                answer = job.work();
             } catch (...) {
                 answer = refusal(500, "internal error");
             }
             {
                 const std::lock_guard<std::mutex> lock(mutex);
-                finished.emplace_back(job.first, std::move(answer));
+                finished.emplace_back(job.id, std::move(answer));
+                if (job.long_work) --long_running;
             }
+            // Long work may run again, on any worker.
+            if (job.long_work) work_ready.notify_all();
             const char byte = 1;
             // A full pipe already wakes the loop.
             [[maybe_unused]] const ssize_t woke = write(wake[1], &byte, 1);
@@ -227,12 +250,26 @@ struct HttpFront::Loop {
             answer(connection, std::move(routing.answer), now);
             return;
         }
-        connection.phase = Connection::Phase::waiting;
-        connection.deadline = Clock::time_point::max();
+        bool admitted = true;
         {
             const std::lock_guard<std::mutex> lock(mutex);
-            jobs.emplace_back(id, std::move(routing.work));
+            // Long work waits while the long workers are busy, up to
+            // long_waiting of it; beyond, it is refused.
+            const std::size_t long_workers = std::max<std::size_t>(limits.long_workers, 1);
+            const std::size_t free_long = long_workers - std::min(long_running, long_workers);
+            admitted = !routing.long_work || long_queued < limits.long_waiting + free_long;
+            if (admitted) {
+                jobs.push_back(Job{id, std::move(routing.work), routing.long_work});
+                if (routing.long_work) ++long_queued;
+            }
         }
+        if (!admitted) {
+            answer(connection,
+                   refusal(503, "busy with other long requests; try again").with("Retry-After", "1"), now);
+            return;
+        }
+        connection.phase = Connection::Phase::waiting;
+        connection.deadline = Clock::time_point::max();
         work_ready.notify_one();
     }
 

@@ -39,7 +39,11 @@ namespace varnoke::plan {
 
 struct FrontLimits {
     HeadLimits head;
-    std::size_t workers = 8;            // threads that compute answers
+    std::size_t workers = 8;  // threads that compute answers
+    // Of which at most this many do long work at once; more long work waits
+    // for them, up to this many, and beyond is refused (503).
+    std::size_t long_workers = 4;
+    std::size_t long_waiting = 16;
     std::size_t max_connections = 512;  // open at once; beyond, idle ones are closed first
     std::chrono::milliseconds head_time{5000};
     std::chrono::milliseconds idle_time{5000};
@@ -48,10 +52,12 @@ struct FrontLimits {
 };
 
 // What becomes of a request: an answer at once, or work that a worker thread
-// turns into the answer.
+// turns into the answer; long work shares a few of the workers, so that it
+// cannot take them all from the short.
 struct Routing {
     HttpAnswer answer;
     std::function<HttpAnswer()> work;
+    bool long_work = false;
 };
 
 struct Exchange {

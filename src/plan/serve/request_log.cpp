@@ -71,7 +71,13 @@ std::string log_line(std::time_t time, std::string_view method, std::string_view
     }
     line.push_back(' ');
     line += target.empty() ? std::string("-") : logged_target(target);
-    line += " " + std::to_string(status) + " " + std::to_string(took.count()) + " ms\n";
+    // Appended piece by piece: "literal" + std::string trips a false
+    // -Wrestrict of GCC 12 at -O3.
+    line.push_back(' ');
+    line += std::to_string(status);
+    line.push_back(' ');
+    line += std::to_string(took.count());
+    line += " ms\n";
     return line;
 }
 

@@ -39,17 +39,12 @@ using testing::test_endpoints;
 
 const std::string PAGE = "<!DOCTYPE html><title>test page</title>";
 
-struct Endpoints {
-    std::vector<ApiEndpoint> make() { return test_endpoints(); }
-};
-
 nlohmann::json body_of(const httplib::Result& result) {
     return nlohmann::json::parse(result->body);
 }
 
 TEST(ClassroomServer, ServesThePageAndTheApiIndex) {
-    Endpoints endpoints;
-    RunningServer server(PAGE, endpoints.make());
+    RunningServer server(PAGE, test_endpoints());
     ASSERT_GT(server.port(), 0);
     httplib::Client client = server.client();
 
@@ -75,8 +70,7 @@ TEST(ClassroomServer, ServesThePageAndTheApiIndex) {
 }
 
 TEST(ClassroomServer, PassesRepeatedParametersInOrderAndDecoded) {
-    Endpoints endpoints;
-    RunningServer server(PAGE, endpoints.make());
+    RunningServer server(PAGE, test_endpoints());
     httplib::Client client = server.client();
     // A plus sign is a plus sign, as plans are written (50/1/4+50/4/5); a
     // blank is %20.
@@ -91,8 +85,7 @@ TEST(ClassroomServer, PassesRepeatedParametersInOrderAndDecoded) {
 // Every refusal is a JSON error that names the parameter, and the server
 // goes on answering.
 TEST(ClassroomServer, RefusesBadQueriesNamingTheParameter) {
-    Endpoints endpoints;
-    RunningServer server(PAGE, endpoints.make());
+    RunningServer server(PAGE, test_endpoints());
     httplib::Client client = server.client();
     const std::string long_value(MAX_QUERY_VALUE_LENGTH + 1, '7');
     std::string many = "/api/echo?";
@@ -129,8 +122,7 @@ TEST(ClassroomServer, RefusesBadQueriesNamingTheParameter) {
 }
 
 TEST(ClassroomServer, AnswersOnlyGetAndHeadOnlyAtItsPaths) {
-    Endpoints endpoints;
-    RunningServer server(PAGE, endpoints.make());
+    RunningServer server(PAGE, test_endpoints());
     httplib::Client client = server.client();
 
     for (const char* path :
@@ -164,8 +156,7 @@ TEST(ClassroomServer, AnswersOnlyGetAndHeadOnlyAtItsPaths) {
 // A page served from another name that resolves to 127.0.0.1 cannot use the
 // server; loopback names can.
 TEST(ClassroomServer, OnLoopbackAnswersOnlyLoopbackNames) {
-    Endpoints endpoints;
-    RunningServer server(PAGE, endpoints.make());
+    RunningServer server(PAGE, test_endpoints());
     httplib::Client client = server.client();
     const std::string port = std::to_string(server.port());
     for (const std::string& host :
@@ -182,32 +173,44 @@ TEST(ClassroomServer, OnLoopbackAnswersOnlyLoopbackNames) {
     }
 }
 
+// Two workers of four for long requests, one more long one may wait: a
+// fourth long request is refused (503), the third waits for the first to
+// end, and a short request is answered at once all the while.
 TEST(ClassroomServer, LongRequestsLeaveWorkersForShortOnes) {
-    Endpoints endpoints;
     ServerLimits limits;
     limits.workers = 4;
     limits.long_running_workers = 2;
-    RunningServer server(PAGE, endpoints.make(), limits);
+    limits.long_running_waiting = 1;
+    RunningServer server(PAGE, test_endpoints(), limits);
 
-    std::vector<std::future<int>> slow;
-    for (int i = 0; i < 2; ++i) {
-        slow.push_back(std::async(std::launch::async, [&] {
+    const auto slow_request = [&](int ms) {
+        return std::async(std::launch::async, [&server, ms] {
             httplib::Client client = server.client();
-            const httplib::Result result = client.Get("/api/slow?ms=3000");
+            const httplib::Result result = client.Get("/api/slow?ms=" + std::to_string(ms));
             return result ? result->status : -1;
-        }));
-    }
+        });
+    };
+    std::vector<std::future<int>> slow;
+    for (int i = 0; i < 2; ++i)
+        slow.push_back(slow_request(3000));
     std::this_thread::sleep_for(std::chrono::milliseconds(500));  // both are running by now
+    const auto waiting_since = std::chrono::steady_clock::now();
+    std::future<int> waiting = slow_request(0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));  // it waits by now
 
     httplib::Client client = server.client();
-    const httplib::Result third = client.Get("/api/slow");
-    ASSERT_TRUE(third);
-    EXPECT_EQ(third->status, 503);
-    EXPECT_EQ(third->get_header_value("Retry-After"), "1");
+    const httplib::Result refused = client.Get("/api/slow");
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->status, 503);
+    EXPECT_EQ(refused->get_header_value("Retry-After"), "1");
+    const auto quick_since = std::chrono::steady_clock::now();
     const httplib::Result quick = client.Get("/api/echo?n=1");
     ASSERT_TRUE(quick);
     EXPECT_EQ(quick->status, 200);
+    EXPECT_LT(std::chrono::steady_clock::now() - quick_since, std::chrono::seconds(testing::SLOWDOWN));
 
+    EXPECT_EQ(waiting.get(), 200);
+    EXPECT_GT(std::chrono::steady_clock::now() - waiting_since, std::chrono::seconds(2));  // after a slow one
     for (std::future<int>& status : slow)
         EXPECT_EQ(status.get(), 200);
     const httplib::Result again = client.Get("/api/slow");
@@ -218,10 +221,9 @@ TEST(ClassroomServer, LongRequestsLeaveWorkersForShortOnes) {
 // An answer past the time limit is abandoned, its work stopped; one that
 // dies is an internal error; the server answers on.
 TEST(ClassroomServer, StopsAnAnswerAtTheTimeLimit) {
-    Endpoints endpoints;
     ServerLimits limits;
     limits.answer_time = std::chrono::milliseconds(300);
-    RunningServer server(PAGE, endpoints.make(), limits);
+    RunningServer server(PAGE, test_endpoints(), limits);
     httplib::Client client = server.client();
 
     const auto start = std::chrono::steady_clock::now();
@@ -249,8 +251,7 @@ TEST(ClassroomServer, StopsAnAnswerAtTheTimeLimit) {
 }
 
 TEST(ClassroomServer, StopsCleanlyAndFreesThePort) {
-    Endpoints endpoints;
-    RunningServer server(PAGE, endpoints.make());
+    RunningServer server(PAGE, test_endpoints());
     const int port = server.port();
     ASSERT_TRUE(server.client().Get("/api/echo"));
     EXPECT_TRUE(server.stop());
@@ -260,13 +261,12 @@ TEST(ClassroomServer, StopsCleanlyAndFreesThePort) {
     EXPECT_FALSE(client.Get("/"));
 
     // The port can be bound again at once.
-    ClassroomServer again(PAGE, endpoints.make());
+    ClassroomServer again(PAGE, test_endpoints());
     EXPECT_EQ(again.bind("127.0.0.1", port), port);
 }
 
 TEST(ClassroomServer, AStopBeforeServingEndsServeAtOnce) {
-    Endpoints endpoints;
-    ClassroomServer server(PAGE, endpoints.make());
+    ClassroomServer server(PAGE, test_endpoints());
     ASSERT_GT(server.bind("127.0.0.1", 0), 0);
     server.stop();
     std::future<bool> served = std::async(std::launch::async, [&] { return server.serve(); });
@@ -275,13 +275,12 @@ TEST(ClassroomServer, AStopBeforeServingEndsServeAtOnce) {
 }
 
 TEST(ClassroomServer, ReportsAnAddressItCannotBind) {
-    Endpoints endpoints;
-    ClassroomServer first(PAGE, endpoints.make());
+    ClassroomServer first(PAGE, test_endpoints());
     const int port = first.bind("127.0.0.1", 0);
     ASSERT_GT(port, 0);
-    ClassroomServer second(PAGE, endpoints.make());
+    ClassroomServer second(PAGE, test_endpoints());
     EXPECT_EQ(second.bind("127.0.0.1", port), -1);
-    ClassroomServer third(PAGE, endpoints.make());
+    ClassroomServer third(PAGE, test_endpoints());
     EXPECT_EQ(third.bind("no-such-host.invalid", 0), -1);
 }
 
