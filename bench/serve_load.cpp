@@ -160,7 +160,8 @@ void run_hostile(const std::string& kind, int port, const std::atomic<bool>& don
             received = receive(connection, std::chrono::seconds(30));
         }
         close(connection);
-        tally.add(kind, received);
+        // A slow head cut short by the end of the run got no answer of its own.
+        if (!received.empty() || !done) tally.add(kind, received);
     }
 }
 

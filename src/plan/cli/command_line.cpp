@@ -30,7 +30,7 @@ int run_command_line(int argc, const char* const* argv, TextOutput& out, std::FI
 
     const std::vector<Subcommand> subcommands = {register_curve(app), register_assess(app),
                                                  register_design(app), register_standard(app),
-                                                 register_serve(app), register_answer_worker(app)};
+                                                 register_serve(app)};
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {

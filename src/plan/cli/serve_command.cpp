@@ -1,7 +1,8 @@
-// The serve subcommand on the command line, and the hidden command that
-// computes one of its answers in a process of its own.
+// The serve subcommand on the command line, and the hidden command below it
+// that computes one of its answers in a process of its own.
 #include <CLI/CLI.hpp>
 #include <memory>
+#include <string>
 
 #include "plan/cli/subcommand.hpp"
 #include "plan/cli/usage.hpp"
@@ -13,6 +14,22 @@
 
 namespace varnoke::plan {
 
+namespace {
+
+// serve's help, whose usage line does not hint at the hidden command.
+class ServeHelp : public CLI::Formatter {
+public:
+    std::string make_usage(const CLI::App* app, std::string name) const override {
+        std::string usage = CLI::Formatter::make_usage(app, std::move(name));
+        const std::string hint = " [" + get_label("SUBCOMMAND") + "]";
+        const std::size_t at = usage.find(hint);
+        if (at != std::string::npos) usage.erase(at, hint.size());
+        return usage;
+    }
+};
+
+}  // namespace
+
 Subcommand register_serve(CLI::App& app) {
     auto input = std::make_shared<ServeInput>();
     CLI::App* serve = app.add_subcommand(
@@ -21,19 +38,18 @@ Subcommand register_serve(CLI::App& app) {
         ->type_name("H");
     serve->add_option("--port", input->port, "Port to listen on (8080; 0: any free port)")->type_name("P");
     serve->add_flag("--quiet", input->quiet, "No line on standard error for each request");
-    return {serve, [input](TextOutput& out, std::FILE* err) {
+    // `serve answer-worker`: the process that computes one answer, started
+    // by the server only (bounded_answer.hpp); not in the help.
+    CLI::App* worker = serve->add_subcommand(ANSWER_WORKER_COMMAND, "");
+    worker->group("");
+    serve->formatter(std::make_shared<ServeHelp>());
+    return {serve, [input, worker](TextOutput& out, std::FILE* err) {
+                if (worker->parsed()) return run_answer_worker(api_endpoints(), 0, 1);
                 Checked<ServeRequest> checked = check_serve(*input);
                 if (const RequestError* error = std::get_if<RequestError>(&checked))
                     return usage_error(err, *error);
                 return serve_classroom(std::get<ServeRequest>(checked), out, err);
             }};
-}
-
-// Started by the server only (bounded_answer.hpp): not in the help.
-Subcommand register_answer_worker(CLI::App& app) {
-    CLI::App* worker = app.add_subcommand(ANSWER_WORKER_COMMAND, "");
-    worker->group("");
-    return {worker, [](TextOutput&, std::FILE*) { return run_answer_worker(api_endpoints(), 0, 1); }};
 }
 
 }  // namespace varnoke::plan

@@ -26,6 +26,5 @@ Subcommand register_assess(CLI::App& app);
 Subcommand register_design(CLI::App& app);
 Subcommand register_standard(CLI::App& app);
 Subcommand register_serve(CLI::App& app);
-Subcommand register_answer_worker(CLI::App& app);
 
 }  // namespace varnoke::plan

@@ -18,7 +18,8 @@
 
 namespace varnoke::plan {
 
-// The hidden command of the program that runs a worker (answer_worker.hpp).
+// The hidden command of the program that runs a worker (answer_worker.hpp):
+// `varnoke-plan serve answer-worker`.
 constexpr const char* ANSWER_WORKER_COMMAND = "answer-worker";
 
 constexpr int WORKER_ANSWERED = 0;

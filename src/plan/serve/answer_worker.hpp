@@ -1,5 +1,5 @@
 // The process that computes one answer of the API (bounded_answer.hpp starts
-// it): `varnoke-plan answer-worker`, a command the help does not list. It
+// it): `varnoke-plan serve answer-worker`, a command the help does not list. It
 // asks to be killed when the server dies, reads its job (answer_job.hpp) from
 // standard input, leaves at once when its parent is no longer the server that
 // wrote the job, bounds its own memory and CPU time, computes, and writes

@@ -8,7 +8,8 @@
 // calls are allowed (a lock another thread held at the fork stays held in the
 // child), while an answer allocates and runs Boost and JSON code. So the
 // server starts the worker command (by default the program itself, through
-// /proc/self/exe, with the hidden command answer-worker: answer_worker.hpp)
+// /proc/self/exe, with the hidden command serve answer-worker:
+// answer_worker.hpp)
 // with posix_spawn, with the default signal mask and dispositions and no
 // descriptor but its three standard ones; writes the job on its standard
 // input and reads the answer from its standard output. Past the time limit

@@ -47,7 +47,7 @@ struct ServerLimits {
     std::chrono::milliseconds answer_time{10000};
     std::size_t answer_memory = std::size_t{256} << 20;
     // The program and arguments that compute one answer (answer_worker.hpp).
-    std::vector<std::string> worker_command{"/proc/self/exe", ANSWER_WORKER_COMMAND};
+    std::vector<std::string> worker_command{"/proc/self/exe", "serve", ANSWER_WORKER_COMMAND};
     int log_descriptor = -1;  // where each request is logged (request_log.hpp); -1: nowhere
 };
 

@@ -227,7 +227,13 @@ struct HttpFront::Loop {
             connection.deadline = now + limits.head_time;
         }
         const HeadReader::State state = connection.reader.read(connection.input);
-        if (state == HeadReader::State::incomplete) return;
+        if (state == HeadReader::State::incomplete) {
+            // The reader refuses a head before it takes this much; should it
+            // not, the connection must not wait with a full buffer.
+            if (connection.input.size() >= connection.reader.most_bytes())
+                refuse(connection, 431, "the request's head is too long", now);
+            return;
+        }
         if (state == HeadReader::State::refused) {
             connection.method = std::string(connection.reader.partial_method(connection.input));
             connection.target = std::string(connection.reader.partial_target(connection.input));

@@ -129,7 +129,7 @@ RequestLog::~RequestLog() {
     shared_->stopping = true;
     shared_->changed.notify_all();
     // What is waiting is written, unless the log cannot take it within a moment.
-    shared_->changed.wait_for(lock, std::chrono::milliseconds(500), [&] { return shared_->done; });
+    shared_->changed.wait_for(lock, std::chrono::milliseconds(200), [&] { return shared_->done; });
 }
 
 void RequestLog::add(std::string line) {

@@ -36,7 +36,7 @@ struct WorkerRun {
     std::chrono::milliseconds took{0};
 };
 
-// Runs `/proc/self/exe answer-worker` with `job` on its standard input.
+// Runs `/proc/self/exe serve answer-worker` with `job` on its standard input.
 WorkerRun run_worker(const std::string& job) {
     int in_pipe[2];
     int out_pipe[2];
@@ -46,8 +46,9 @@ WorkerRun run_worker(const std::string& job) {
     posix_spawn_file_actions_adddup2(&actions, in_pipe[0], 0);
     posix_spawn_file_actions_adddup2(&actions, out_pipe[1], 1);
     char program[] = "/proc/self/exe";
+    char serve[] = "serve";
     char command[] = "answer-worker";
-    char* argv[] = {program, command, nullptr};
+    char* argv[] = {program, serve, command, nullptr};
     const auto start = std::chrono::steady_clock::now();
     pid_t pid = 0;
     const int spawned = posix_spawn(&pid, program, &actions, nullptr, argv, environ);
@@ -143,7 +144,7 @@ TEST(AnswerWorker, StartsWithTheDefaultSignalMaskAndDispositions) {
             sigaddset(&blocked, c.signal_number);
             if (c.blocked) pthread_sigmask(SIG_BLOCK, &blocked, nullptr);
             if (!c.blocked) signal(c.signal_number, SIG_IGN);
-            return answer_within({"/proc/self/exe", ANSWER_WORKER_COMMAND}, AnswerJob{"spin", {}},
+            return answer_within({"/proc/self/exe", "serve", ANSWER_WORKER_COMMAND}, AnswerJob{"spin", {}},
                                  AnswerLimits{std::chrono::seconds(60), std::size_t{256} << 20}, -1);
         });
         const std::vector<pid_t> workers = testing::wait_for_children(getpid(), std::chrono::seconds(10));
@@ -162,7 +163,7 @@ TEST(AnswerWorker, IsCancelledWhenTheServerStops) {
     int cancel[2];
     ASSERT_EQ(pipe(cancel), 0);
     std::future<BoundedAnswer> answer = std::async(std::launch::async, [&] {
-        return answer_within({"/proc/self/exe", ANSWER_WORKER_COMMAND}, AnswerJob{"spin", {}},
+        return answer_within({"/proc/self/exe", "serve", ANSWER_WORKER_COMMAND}, AnswerJob{"spin", {}},
                              AnswerLimits{std::chrono::seconds(60), std::size_t{256} << 20}, cancel[0]);
     });
     const std::vector<pid_t> workers = testing::wait_for_children(getpid(), std::chrono::seconds(10));

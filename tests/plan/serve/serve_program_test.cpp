@@ -91,6 +91,31 @@ TEST(ServeProgram, QuietLogsNothing) {
     EXPECT_EQ(server.error_output(), "");
 }
 
+// A log that nobody reads (a terminal stopped with Ctrl-S, a pipe) fills up
+// and blocks its writes: the answers go on, lines are dropped, and a stop
+// still ends the server at once.
+TEST(ServeProgram, ALogNobodyReadsHoldsUpNoAnswer) {
+    ServeProcess server = serve({"--port", "0"});
+    const int port = server.port();
+    ASSERT_GT(port, 0);
+    httplib::Client client = client_of(port);
+    client.set_read_timeout(std::chrono::seconds(5 * testing::SLOWDOWN));
+    int answered = 0;
+    for (int i = 0; i < 4000; ++i) {
+        // A line of some 150 bytes each: 600 kB in all, ten times a pipe's.
+        const httplib::Result result = client.Get("/api?" + std::string(100, 'x'));
+        if (result && result->status == 200) ++answered;
+    }
+    EXPECT_EQ(answered, 4000);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(server.stop_with(SIGTERM), 0);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(testing::SLOWDOWN));
+    const std::string log = server.error_output();
+    // The pipe held some of the lines, not all of them.
+    EXPECT_GT(std::count(log.begin(), log.end(), '\n'), 100);
+    EXPECT_LT(std::count(log.begin(), log.end(), '\n'), 4000);
+}
+
 TEST(ServeProgram, RefusesBadOptions) {
     struct Case {
         std::vector<std::string> options;

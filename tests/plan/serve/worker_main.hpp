@@ -1,6 +1,6 @@
 // The main() of a test program that starts servers in process: the servers
-// start each answer as `/proc/self/exe answer-worker`, that is, as this same
-// program, which then computes the answer with the test's endpoints as
+// start each answer as `/proc/self/exe serve answer-worker`, that is, as this
+// same program, which then computes the answer with the test's endpoints as
 // varnoke-plan does with its own.
 #pragma once
 
@@ -16,7 +16,8 @@ namespace varnoke::plan::testing {
 
 template <class Endpoints>
 int test_main(int argc, char** argv, Endpoints endpoints) {
-    if (argc == 2 && std::string_view(argv[1]) == ANSWER_WORKER_COMMAND)
+    if (argc == 3 && std::string_view(argv[1]) == "serve" &&
+        std::string_view(argv[2]) == ANSWER_WORKER_COMMAND)
         return run_answer_worker(endpoints(), 0, 1);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
