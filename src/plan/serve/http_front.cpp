@@ -64,8 +64,8 @@ struct Connection {
     Phase phase = Phase::reading;
     std::string input;  // bytes read and not yet consumed by a head
     HeadReader reader;
-    bool answered_one = false;
-    bool started = false;  // a byte of the current request has come
+    bool client_done = false;  // the client has sent all it will send
+    bool started = false;      // a byte of the current request has come
     Clock::time_point request_start;
     Clock::time_point deadline;
 
@@ -243,7 +243,7 @@ struct HttpFront::Loop {
         const RequestHead& head = connection.reader.head();
         connection.method = head.method;
         connection.target = head.target;
-        connection.close_after = !head.keep_alive() || head.has_body;
+        connection.close_after = !head.keep_alive() || head.has_body || connection.client_done;
         connection.send_body = head.method != "HEAD";
         connection.input.erase(0, connection.reader.length());
         Routing routing;
@@ -290,13 +290,18 @@ struct HttpFront::Loop {
                 connection.input.append(buffer, static_cast<std::size_t>(got));
                 continue;
             }
-            if (got == 0) return false;  // the client closed: nothing to answer
+            if (got == 0) {
+                connection.client_done = true;
+                break;
+            }
             if (errno == EINTR) continue;
             if (errno == EAGAIN || errno == EWOULDBLOCK) break;
             return false;
         }
         take_head(id, connection, now);
-        return true;
+        // A client that has finished sending may still read: a whole request
+        // is answered, and the connection closed after; a part of one is not.
+        return !connection.client_done || connection.phase != Connection::Phase::reading;
     }
 
     bool write_answer(std::uint64_t id, Connection& connection, Clock::time_point now) {
@@ -341,7 +346,6 @@ struct HttpFront::Loop {
         // Ready for the next request, which may have come already.
         connection.phase = Connection::Phase::reading;
         connection.reader.reset();
-        connection.answered_one = true;
         connection.started = false;
         connection.deadline = now + limits.idle_time;
         take_head(id, connection, now);

@@ -6,6 +6,7 @@
 #include "plan/serve/answer_worker.hpp"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <pthread.h>
 #include <signal.h>
 #include <spawn.h>
@@ -59,7 +60,21 @@ WorkerRun run_worker(const std::string& job) {
     if (spawned == 0) {
         [[maybe_unused]] const ssize_t wrote = write(in_pipe[1], job.data(), job.size());
         close(in_pipe[1]);
-        run.out = testing::read_all(out_pipe[0]);
+        // A worker that does not end by itself is ended here, after a time
+        // no bound of its own should reach: its test fails, it does not hang.
+        const auto deadline = start + std::chrono::seconds(30 * testing::SLOWDOWN);
+        for (;;) {
+            pollfd ready{out_pipe[0], POLLIN, 0};
+            if (std::chrono::steady_clock::now() > deadline) {
+                kill(pid, SIGKILL);
+                break;
+            }
+            if (poll(&ready, 1, 100) <= 0) continue;
+            char buffer[4096];
+            const ssize_t got = read(out_pipe[0], buffer, sizeof buffer);
+            if (got <= 0) break;
+            run.out.append(buffer, static_cast<std::size_t>(got));
+        }
         int status = 0;
         waitpid(pid, &status, 0);
         run.exited = WIFEXITED(status);

@@ -249,6 +249,24 @@ TEST_F(HostileClients, NoBodyIsTakenForARequest) {
     }
 }
 
+// A client that sends its request and closes its side (as `printf ... | nc`
+// does) still reads: it gets its answer; a part of a request is not answered.
+TEST_F(HostileClients, AnswersAClientThatHasSentItsLastByte) {
+    RawConnection whole(port);
+    ASSERT_TRUE(whole.send(get_request("/api/curve?plan=50/2", port)));
+    whole.finish_sending();
+    const std::string answer = whole.receive_until_closed(10 * SECOND);
+    EXPECT_TRUE(whole.closed());
+    EXPECT_EQ(statuses_in(answer), std::vector<int>{200});
+    EXPECT_NE(answer.find("Connection: close\r\n"), std::string::npos);
+    RawConnection part(port);
+    ASSERT_TRUE(part.send("GET /api HTTP/1.1\r\nHost: 127.0.0.1\r\n"));
+    part.finish_sending();
+    EXPECT_EQ(part.receive_until_closed(10 * SECOND), "");
+    EXPECT_TRUE(part.closed());
+    EXPECT_TRUE(others_are_answered());
+}
+
 // An 8 KB Range of whole-page ranges: the whole page, once.
 TEST_F(HostileClients, RangesAreIgnored) {
     const std::string page = exchange(get_request("/", port, "Connection: close\r\n"));

@@ -59,6 +59,9 @@ public:
         return true;
     }
 
+    // Tells the server that nothing more comes (a half close).
+    void finish_sending() { shutdown(descriptor_, SHUT_WR); }
+
     // Everything the server sends until it closes the connection or `limit`
     // passes; closed() says which.
     std::string receive_until_closed(std::chrono::milliseconds limit) {

@@ -260,6 +260,7 @@ TEST(ServeProgram, NoAnswerOutlivesAKilledServer) {
     while (!testing::has_ended(workers[0]) && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_TRUE(testing::has_ended(workers[0])) << "process " << workers[0] << " outlived the server";
+    if (!testing::has_ended(workers[0])) kill(workers[0], SIGKILL);  // not left behind by a failure
 }
 
 }  // namespace
