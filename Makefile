@@ -28,8 +28,9 @@ sanitize-test: deps
 	cmake --build --preset sanitize -j $(JOBS)
 	ctest --preset sanitize -j $(JOBS)
 
-# The batch runs on several threads against one, with the program built under
-# ThreadSanitizer (only the program is built; only those tests run).
+# The batch runs on several threads against one, and the server's tests, with
+# the programs built under ThreadSanitizer (only those programs are built;
+# only the tests labelled threads run).
 threads-test: deps
 	cmake --preset threads
 	cmake --build --preset threads -j $(JOBS)

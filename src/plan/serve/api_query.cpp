@@ -24,7 +24,9 @@ int hex_digit(char c) {
     return -1;
 }
 
-std::string decoded(std::string_view text) {
+}  // namespace
+
+std::string percent_decoded(std::string_view text) {
     std::string result;
     result.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -38,8 +40,6 @@ std::string decoded(std::string_view text) {
     }
     return result;
 }
-
-}  // namespace
 
 Query parse_query(std::string_view target) {
     Query query;
@@ -55,9 +55,10 @@ Query parse_query(std::string_view target) {
         if (item.empty()) continue;
         const std::size_t equals = item.find('=');
         if (equals == std::string_view::npos) {
-            query.push_back({decoded(item), ""});
+            query.push_back({percent_decoded(item), ""});
         } else {
-            query.push_back({decoded(item.substr(0, equals)), decoded(item.substr(equals + 1))});
+            query.push_back(
+                {percent_decoded(item.substr(0, equals)), percent_decoded(item.substr(equals + 1))});
         }
     }
     return query;

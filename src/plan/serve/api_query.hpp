@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "plan/serve/api_endpoint.hpp"
@@ -20,6 +21,9 @@ constexpr std::size_t MAX_QUERY_VALUE_LENGTH = 512;
 // (50/1/4+50/4/5), so a blank must be sent as %20. A malformed %-sequence
 // is kept as it stands, for the checks to refuse.
 Query parse_query(std::string_view target);
+
+// %XX decoded; a malformed %-sequence and a plus sign kept as they stand.
+std::string percent_decoded(std::string_view text);
 
 // The refusal of the first parameter at fault, or nothing.
 std::optional<ApiAnswer> check_query(const ApiEndpoint& endpoint, const Query& query);

@@ -13,6 +13,7 @@
 #include "plan/serve/classroom_page.hpp"
 #include "program_run.hpp"
 #include "running_server.hpp"
+#include "worker_main.hpp"
 
 #ifndef VARNOKE_PLAN_PROGRAM
 #error "VARNOKE_PLAN_PROGRAM must name the built varnoke-plan"
@@ -78,6 +79,17 @@ const std::vector<Same> SAME_ANSWERS{
     {"/api/standard?lot=2000&aql=0.65&scheme=1&stages=2",
      {"standard", "--lot", "2000", "--aql", "0.65", "--scheme", "--stages", "2"}},
 };
+
+// The real endpoints and one that takes longer than any limit: the servers
+// of these tests run this program as their worker (worker_main.hpp).
+std::vector<ApiEndpoint> endpoints_and_never() {
+    std::vector<ApiEndpoint> endpoints = api_endpoints();
+    endpoints.push_back(ApiEndpoint{"never", {}, true, [](const Query&) {
+                                        std::this_thread::sleep_for(std::chrono::seconds(30));
+                                        return ApiAnswer{};
+                                    }});
+    return endpoints;
+}
 
 class ApiServer : public ::testing::Test {
 protected:
@@ -213,12 +225,7 @@ TEST(ApiServerLimits, CutsOffAnswersPastTheTimeLimit) {
     limits.answer_time = std::chrono::milliseconds(500);
     // An answer that takes longer than any limit, beside the real endpoints,
     // and a real request whose exact OC takes over a minute.
-    std::vector<ApiEndpoint> endpoints = api_endpoints();
-    endpoints.push_back(ApiEndpoint{"never", {}, true, [](const Query&) {
-                                        std::this_thread::sleep_for(std::chrono::seconds(30));
-                                        return ApiAnswer{};
-                                    }});
-    RunningServer server(std::string(classroom_page()), endpoints, limits);
+    RunningServer server(std::string(classroom_page()), endpoints_and_never(), limits);
     httplib::Client client = server.client();
     for (const char* target : {"/api/never", "/api/curve?plan=1000000/0/500000%2B1000000/999999/1000000"}) {
         const httplib::Result answer = client.Get(target);
@@ -250,3 +257,7 @@ TEST_F(ApiServer, ServesThePageWithItsScriptInline) {
 
 }  // namespace
 }  // namespace varnoke::plan
+
+int main(int argc, char** argv) {
+    return varnoke::plan::testing::test_main(argc, argv, varnoke::plan::endpoints_and_never);
+}

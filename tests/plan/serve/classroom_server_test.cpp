@@ -1,57 +1,50 @@
-// The server's own rules, with an endpoint made for the test: routing,
-// methods, the query checks, the loopback-name check, long requests sharing
-// a few workers, and the stop.
+// The server's own rules, with endpoints made for the test: routing,
+// methods, the query checks, the loopback-name and cross-site checks, long
+// requests sharing a few workers, the time and memory of an answer, and the
+// stop.
 #include "plan/serve/classroom_server.hpp"
+
+#include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <future>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "plan/serve/answer_job.hpp"
 #include "plan/serve/api_query.hpp"
+#include "raw_client.hpp"
 #include "running_server.hpp"
+#include "serve_process.hpp"
+#include "test_endpoints.hpp"
+#include "worker_main.hpp"
 
 namespace varnoke::plan {
 namespace {
 
 using testing::RunningServer;
+using testing::test_endpoints;
 
 const std::string PAGE = "<!DOCTYPE html><title>test page</title>";
-
-// "echo" answers {"words": [...], "n": ...} and refuses n that is not "1"
-// ... "9", as a command's check would; "slow" takes `ms` milliseconds;
-// "crash" dies.
-struct Endpoints {
-    std::vector<ApiEndpoint> make() {
-        ApiEndpoint echo{"echo", {{"word", true}, {"n"}}, false, [](const Query& query) {
-                             const std::string* n = value_of(query, "n");
-                             if (n != nullptr && (n->size() != 1 || (*n)[0] < '1' || (*n)[0] > '9')) {
-                                 return refusal(RequestError{"n", *n, "is not a digit 1 ... 9"});
-                             }
-                             return ApiAnswer{200, {{"words", values_of(query, "word")}, {"n", n ? *n : ""}}};
-                         }};
-        ApiEndpoint slow{"slow", {{"ms"}}, true, [](const Query& query) {
-                             const std::string* ms = value_of(query, "ms");
-                             std::this_thread::sleep_for(std::chrono::milliseconds(ms ? std::stoi(*ms) : 0));
-                             return ApiAnswer{200, {{"done", true}}};
-                         }};
-        ApiEndpoint crash{"crash", {}, false, [](const Query&) -> ApiAnswer { std::abort(); }};
-        return {echo, slow, crash};
-    }
-};
 
 nlohmann::json body_of(const httplib::Result& result) {
     return nlohmann::json::parse(result->body);
 }
 
 TEST(ClassroomServer, ServesThePageAndTheApiIndex) {
-    Endpoints endpoints;
-    RunningServer server(PAGE, endpoints.make());
+    RunningServer server(PAGE, test_endpoints());
     ASSERT_GT(server.port(), 0);
     httplib::Client client = server.client();
 
@@ -69,16 +62,15 @@ TEST(ClassroomServer, ServesThePageAndTheApiIndex) {
         EXPECT_EQ(index->status, 200) << path;
         EXPECT_EQ(index->get_header_value("Content-Type"), "application/json");
         const nlohmann::json document = body_of(index);
-        ASSERT_EQ(document["endpoints"].size(), 3u);
-        EXPECT_EQ(document["endpoints"][1]["name"], "echo");
-        EXPECT_EQ(document["endpoints"][1]["parameters"][0],
+        ASSERT_EQ(document["endpoints"].size(), 6u);
+        EXPECT_EQ(document["endpoints"][2]["name"], "echo");
+        EXPECT_EQ(document["endpoints"][2]["parameters"][0],
                   (nlohmann::json{{"name", "word"}, {"repeatable", true}}));
     }
 }
 
 TEST(ClassroomServer, PassesRepeatedParametersInOrderAndDecoded) {
-    Endpoints endpoints;
-    RunningServer server(PAGE, endpoints.make());
+    RunningServer server(PAGE, test_endpoints());
     httplib::Client client = server.client();
     // A plus sign is a plus sign, as plans are written (50/1/4+50/4/5); a
     // blank is %20.
@@ -93,8 +85,7 @@ TEST(ClassroomServer, PassesRepeatedParametersInOrderAndDecoded) {
 // Every refusal is a JSON error that names the parameter, and the server
 // goes on answering.
 TEST(ClassroomServer, RefusesBadQueriesNamingTheParameter) {
-    Endpoints endpoints;
-    RunningServer server(PAGE, endpoints.make());
+    RunningServer server(PAGE, test_endpoints());
     httplib::Client client = server.client();
     const std::string long_value(MAX_QUERY_VALUE_LENGTH + 1, '7');
     std::string many = "/api/echo?";
@@ -131,8 +122,7 @@ TEST(ClassroomServer, RefusesBadQueriesNamingTheParameter) {
 }
 
 TEST(ClassroomServer, AnswersOnlyGetAndHeadOnlyAtItsPaths) {
-    Endpoints endpoints;
-    RunningServer server(PAGE, endpoints.make());
+    RunningServer server(PAGE, test_endpoints());
     httplib::Client client = server.client();
 
     for (const char* path :
@@ -166,8 +156,7 @@ TEST(ClassroomServer, AnswersOnlyGetAndHeadOnlyAtItsPaths) {
 // A page served from another name that resolves to 127.0.0.1 cannot use the
 // server; loopback names can.
 TEST(ClassroomServer, OnLoopbackAnswersOnlyLoopbackNames) {
-    Endpoints endpoints;
-    RunningServer server(PAGE, endpoints.make());
+    RunningServer server(PAGE, test_endpoints());
     httplib::Client client = server.client();
     const std::string port = std::to_string(server.port());
     for (const std::string& host :
@@ -184,32 +173,44 @@ TEST(ClassroomServer, OnLoopbackAnswersOnlyLoopbackNames) {
     }
 }
 
+// Two workers of four for long requests, one more long one may wait: a
+// fourth long request is refused (503), the third waits for the first to
+// end, and a short request is answered at once all the while.
 TEST(ClassroomServer, LongRequestsLeaveWorkersForShortOnes) {
-    Endpoints endpoints;
     ServerLimits limits;
     limits.workers = 4;
     limits.long_running_workers = 2;
-    RunningServer server(PAGE, endpoints.make(), limits);
+    limits.long_running_waiting = 1;
+    RunningServer server(PAGE, test_endpoints(), limits);
 
-    std::vector<std::future<int>> slow;
-    for (int i = 0; i < 2; ++i) {
-        slow.push_back(std::async(std::launch::async, [&] {
+    const auto slow_request = [&](int ms) {
+        return std::async(std::launch::async, [&server, ms] {
             httplib::Client client = server.client();
-            const httplib::Result result = client.Get("/api/slow?ms=3000");
+            const httplib::Result result = client.Get("/api/slow?ms=" + std::to_string(ms));
             return result ? result->status : -1;
-        }));
-    }
+        });
+    };
+    std::vector<std::future<int>> slow;
+    for (int i = 0; i < 2; ++i)
+        slow.push_back(slow_request(3000));
     std::this_thread::sleep_for(std::chrono::milliseconds(500));  // both are running by now
+    const auto waiting_since = std::chrono::steady_clock::now();
+    std::future<int> waiting = slow_request(0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));  // it waits by now
 
     httplib::Client client = server.client();
-    const httplib::Result third = client.Get("/api/slow");
-    ASSERT_TRUE(third);
-    EXPECT_EQ(third->status, 503);
-    EXPECT_EQ(third->get_header_value("Retry-After"), "1");
+    const httplib::Result refused = client.Get("/api/slow");
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->status, 503);
+    EXPECT_EQ(refused->get_header_value("Retry-After"), "1");
+    const auto quick_since = std::chrono::steady_clock::now();
     const httplib::Result quick = client.Get("/api/echo?n=1");
     ASSERT_TRUE(quick);
     EXPECT_EQ(quick->status, 200);
+    EXPECT_LT(std::chrono::steady_clock::now() - quick_since, std::chrono::seconds(testing::SLOWDOWN));
 
+    EXPECT_EQ(waiting.get(), 200);
+    EXPECT_GT(std::chrono::steady_clock::now() - waiting_since, std::chrono::seconds(2));  // after a slow one
     for (std::future<int>& status : slow)
         EXPECT_EQ(status.get(), 200);
     const httplib::Result again = client.Get("/api/slow");
@@ -220,10 +221,9 @@ TEST(ClassroomServer, LongRequestsLeaveWorkersForShortOnes) {
 // An answer past the time limit is abandoned, its work stopped; one that
 // dies is an internal error; the server answers on.
 TEST(ClassroomServer, StopsAnAnswerAtTheTimeLimit) {
-    Endpoints endpoints;
     ServerLimits limits;
     limits.answer_time = std::chrono::milliseconds(300);
-    RunningServer server(PAGE, endpoints.make(), limits);
+    RunningServer server(PAGE, test_endpoints(), limits);
     httplib::Client client = server.client();
 
     const auto start = std::chrono::steady_clock::now();
@@ -251,8 +251,7 @@ TEST(ClassroomServer, StopsAnAnswerAtTheTimeLimit) {
 }
 
 TEST(ClassroomServer, StopsCleanlyAndFreesThePort) {
-    Endpoints endpoints;
-    RunningServer server(PAGE, endpoints.make());
+    RunningServer server(PAGE, test_endpoints());
     const int port = server.port();
     ASSERT_TRUE(server.client().Get("/api/echo"));
     EXPECT_TRUE(server.stop());
@@ -262,13 +261,12 @@ TEST(ClassroomServer, StopsCleanlyAndFreesThePort) {
     EXPECT_FALSE(client.Get("/"));
 
     // The port can be bound again at once.
-    ClassroomServer again(PAGE, endpoints.make());
+    ClassroomServer again(PAGE, test_endpoints());
     EXPECT_EQ(again.bind("127.0.0.1", port), port);
 }
 
 TEST(ClassroomServer, AStopBeforeServingEndsServeAtOnce) {
-    Endpoints endpoints;
-    ClassroomServer server(PAGE, endpoints.make());
+    ClassroomServer server(PAGE, test_endpoints());
     ASSERT_GT(server.bind("127.0.0.1", 0), 0);
     server.stop();
     std::future<bool> served = std::async(std::launch::async, [&] { return server.serve(); });
@@ -277,13 +275,12 @@ TEST(ClassroomServer, AStopBeforeServingEndsServeAtOnce) {
 }
 
 TEST(ClassroomServer, ReportsAnAddressItCannotBind) {
-    Endpoints endpoints;
-    ClassroomServer first(PAGE, endpoints.make());
+    ClassroomServer first(PAGE, test_endpoints());
     const int port = first.bind("127.0.0.1", 0);
     ASSERT_GT(port, 0);
-    ClassroomServer second(PAGE, endpoints.make());
+    ClassroomServer second(PAGE, test_endpoints());
     EXPECT_EQ(second.bind("127.0.0.1", port), -1);
-    ClassroomServer third(PAGE, endpoints.make());
+    ClassroomServer third(PAGE, test_endpoints());
     EXPECT_EQ(third.bind("no-such-host.invalid", 0), -1);
 }
 
@@ -298,5 +295,165 @@ TEST(ServerUrl, BracketsIpv6AndRecognisesLoopback) {
     }
 }
 
+// A request that would need more memory than the server allows is refused
+// with 422 and a message; one within the limit is answered; the server
+// answers on. (A sanitizer's allocator reserves its memory up front and ends
+// the process rather than fail an allocation: the bound is not seen there.)
+TEST(ClassroomServer, BoundsTheMemoryOfAnAnswer) {
+    if (testing::UNDER_SANITIZER) GTEST_SKIP() << "a sanitizer's allocator does not fail an allocation";
+    ServerLimits limits;
+    limits.answer_memory = std::size_t{64} << 20;
+    RunningServer server(PAGE, test_endpoints(), limits);
+    httplib::Client client = server.client();
+
+    const httplib::Result too_much = client.Get("/api/hog?mib=1024");
+    ASSERT_TRUE(too_much);
+    EXPECT_EQ(too_much->status, 422);
+    EXPECT_EQ(
+        body_of(too_much)["error"]["message"],
+        "this request needs more memory than the server allows for one answer (64 MiB); the command line "
+        "has no such limit");
+    const httplib::Result within = client.Get("/api/hog?mib=32");
+    ASSERT_TRUE(within);
+    EXPECT_EQ(within->status, 200);
+    EXPECT_EQ(body_of(within)["blocks"], 2);
+    const httplib::Result after = client.Get("/api/echo?n=2");
+    ASSERT_TRUE(after);
+    EXPECT_EQ(after->status, 200);
+}
+
+// The process of an answer inherits no descriptor but its standard three:
+// not the listening socket, not a file this process left open on exec.
+TEST(ClassroomServer, StartsEachAnswerWithItsStandardDescriptorsOnly) {
+    const int leaked = open("/dev/null", O_RDONLY);  // no O_CLOEXEC
+    ASSERT_GE(leaked, 0);
+    RunningServer server(PAGE, test_endpoints());
+    const httplib::Result answer = server.client().Get("/api/descriptors");
+    close(leaked);
+    ASSERT_TRUE(answer);
+    ASSERT_EQ(answer->status, 200) << answer->body;
+    // 0, 1, 2 and the one that lists the directory.
+    const std::vector<int> open_ones = body_of(answer)["open"];
+    ASSERT_EQ(open_ones.size(), 4u) << answer->body;
+    EXPECT_EQ(open_ones[0], 0);
+    EXPECT_EQ(open_ones[1], 1);
+    EXPECT_EQ(open_ones[2], 2);
+}
+
+// A page of another site cannot make a visitor's browser use the API; the
+// server's own page, an address typed in the browser and a script can.
+TEST(ClassroomServer, RefusesApiRequestsFromOtherSites) {
+    RunningServer server(PAGE, test_endpoints());
+    httplib::Client client = server.client();
+    const std::string own = "http://127.0.0.1:" + std::to_string(server.port());
+    struct Case {
+        httplib::Headers headers;
+        int status;
+    };
+    const std::vector<Case> cases{
+        {{}, 200},
+        {{{"Sec-Fetch-Site", "same-origin"}}, 200},
+        {{{"Sec-Fetch-Site", "none"}}, 200},
+        {{{"Sec-Fetch-Site", "cross-site"}}, 403},
+        {{{"Sec-Fetch-Site", "same-site"}}, 403},  // another port of the same host
+        {{{"Origin", own}}, 200},
+        {{{"Origin", "http://evil.example"}}, 403},
+        {{{"Origin", "null"}}, 403},
+        {{{"Origin", own + "0"}}, 403},
+        {{{"Origin", own}, {"Sec-Fetch-Site", "cross-site"}}, 403},
+    };
+    for (const Case& c : cases) {
+        for (const char* path : {"/api/echo?n=1", "/api"}) {
+            const httplib::Result result = client.Get(path, c.headers);
+            ASSERT_TRUE(result);
+            EXPECT_EQ(result->status, c.status) << path << " " << c.headers.size();
+            if (c.status == 403) {
+                EXPECT_NE(body_of(result)["error"]["message"].get<std::string>().find("another site"),
+                          std::string::npos);
+            }
+        }
+    }
+    // The page itself may be linked from anywhere.
+    const httplib::Result page = client.Get("/", {{"Sec-Fetch-Site", "cross-site"}});
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->status, 200);
+}
+
+// The server's stop ends answers in progress at once: their processes are
+// killed, and serve() returns within moments.
+TEST(ClassroomServer, AStopAbandonsAnswersInProgress) {
+    RunningServer server(PAGE, test_endpoints());
+    std::future<int> waiting = std::async(std::launch::async, [&] {
+        httplib::Client client = server.client();
+        const httplib::Result result = client.Get("/api/spin");
+        return result ? result->status : -1;
+    });
+    const std::vector<pid_t> workers = testing::wait_for_children(getpid(), std::chrono::seconds(10));
+    ASSERT_EQ(workers.size(), 1u);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(server.stop());
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(testing::SLOWDOWN));
+    EXPECT_TRUE(testing::has_ended(workers[0]));
+    EXPECT_EQ(waiting.get(), -1);  // the connection was closed without an answer
+}
+
+// After SIGKILL of the server (another process here: a test program that
+// serves these endpoints), the process of an answer in progress does not
+// run on: it is killed with its parent.
+TEST(ClassroomServer, NoAnswerOutlivesAKilledServer) {
+    testing::ServeProcess serving("/proc/self/exe", {"test-server"});
+    const std::string line = serving.first_line();
+    ASSERT_EQ(line.rfind("port ", 0), 0u) << line;
+    const int port = std::stoi(line.substr(5));
+    testing::RawConnection client(port);
+    ASSERT_TRUE(client.send(testing::get_request("/api/slow?ms=600000", port)));
+    const std::vector<pid_t> workers = testing::wait_for_children(serving.pid(), std::chrono::seconds(10));
+    ASSERT_EQ(workers.size(), 1u);
+    // Seen at once, the child may not have begun its program yet.
+    const auto started = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    std::string arguments;
+    while (std::chrono::steady_clock::now() < started) {
+        std::ifstream command_line("/proc/" + std::to_string(workers[0]) + "/cmdline");
+        arguments.assign(std::istreambuf_iterator<char>(command_line), std::istreambuf_iterator<char>());
+        if (arguments.find(ANSWER_WORKER_COMMAND) != std::string::npos) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_NE(arguments.find(ANSWER_WORKER_COMMAND), std::string::npos);
+
+    EXPECT_EQ(serving.stop_with(SIGKILL), -1);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2 * testing::SLOWDOWN);
+    while (!testing::has_ended(workers[0]) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_TRUE(testing::has_ended(workers[0])) << "process " << workers[0] << " outlived the server";
+    if (!testing::has_ended(workers[0])) kill(workers[0], SIGKILL);  // not left behind by a failure
+}
+
+// `serve_tests test-server`: the test endpoints on a free port of 127.0.0.1
+// until SIGTERM, the port printed as "port N".
+int run_test_server() {
+    sigset_t stop_signals;
+    sigemptyset(&stop_signals);
+    sigaddset(&stop_signals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stop_signals, nullptr);
+    ClassroomServer server(PAGE, test_endpoints());
+    const int port = server.bind("127.0.0.1", 0);
+    if (port < 0) return 1;
+    std::printf("port %d\n", port);
+    std::fflush(stdout);
+    std::thread watcher([&] {
+        int signal_number = 0;
+        sigwait(&stop_signals, &signal_number);
+        server.stop();
+    });
+    const bool served = server.serve();
+    watcher.join();
+    return served ? 0 : 1;
+}
+
 }  // namespace
 }  // namespace varnoke::plan
+
+int main(int argc, char** argv) {
+    if (argc == 2 && std::string_view(argv[1]) == "test-server") return varnoke::plan::run_test_server();
+    return varnoke::plan::testing::test_main(argc, argv, varnoke::plan::testing::test_endpoints);
+}

@@ -71,4 +71,9 @@ inline ProgramRun run_program(const std::string& program, const std::vector<std:
     return run;
 }
 
+// Runs `command` with /bin/sh, for what needs a shell's redirections.
+inline ProgramRun run_shell(const std::string& command) {
+    return run_program("/bin/sh", {"-c", command});
+}
+
 }  // namespace varnoke::plan::testing
