@@ -11,7 +11,9 @@
 //
 // With a lot of N units the points stand for D1 = p1 N and D2 = p2 N
 // nonconforming units, rounded to the nearest whole number
-// (defectives_in_lot), and the total sample is at most N.
+// (defectives_in_lot), and the total sample is at most N. Under every model
+// the total sample is at most the request's largest_sample, so that its
+// counts stay within what the companion's commands read.
 //
 // Method, single plans: for a fixed ac, Pa falls as n grows (a larger sample
 // holds a smaller one), so the n that meet p1 are those up to some nmax(ac)
@@ -54,9 +56,16 @@
 #include "numerics/exact/search_status.hpp"
 
 namespace varnoke::exact {
-// Terms of the acceptance sums that a double-plan search may add up before it
-// refuses the request.
-inline constexpr std::int64_t DOUBLE_PLAN_SEARCH_WORK_LIMIT = 1'200'000'000;
+// The work a double-plan search may do before it refuses the request: the
+// terms of the acceptance sums it adds up (about 2 ns each on the machine
+// measured), and each probability of a stage count it computes, counted as
+// 500 terms (2,000 in a lot).
+inline constexpr std::int64_t DOUBLE_PLAN_SEARCH_WORK_LIMIT = 3'000'000'000;
+
+// The largest total sample a design proposes: the largest count the
+// companion's commands read (plan::MAX_COUNT), so that a designed plan can
+// be given to every command.
+inline constexpr std::int64_t MAX_DESIGN_SAMPLE = 1'000'000'000;
 
 struct DesignProblem {
     double p1 = 0.0;     // producer's point: fraction nonconforming (per unit for Poisson), 0 < p1 < p2 < 1
@@ -66,6 +75,7 @@ struct DesignProblem {
     Model model{};
     int stages = 1;  // 1, or 2 for the double plan with n2 = n1
     std::int64_t double_plan_work_limit = DOUBLE_PLAN_SEARCH_WORK_LIMIT;
+    std::int64_t largest_sample = MAX_DESIGN_SAMPLE;  // the largest total sample, at least 1
 };
 
 struct Design {
@@ -75,6 +85,7 @@ struct Design {
     double pa_at_p2 = 0.0;
     std::int64_t defectives_at_p1 = -1;  // D1 and D2, for a lot only
     std::int64_t defectives_at_p2 = -1;
+    std::int64_t work = 0;  // the double search's work, in the units of its limit
 };
 
 Design design_plan(const DesignProblem& request);
