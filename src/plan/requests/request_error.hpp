@@ -15,6 +15,9 @@ struct RequestError {
     std::string parameter;  // "plan", "lot", "yield", ...: the option's name without dashes
     std::string value;      // as typed; empty when the problem is not one value's
     std::string problem;    // a clause that says what is wrong
+    // A valid request that would take more work than the program allows
+    // (work_limit.hpp): a failure (status 1 on the command line), not bad usage.
+    bool beyond_work_limit = false;
 };
 
 struct RequestFailure : std::runtime_error {
@@ -27,6 +30,11 @@ using Checked = std::variant<Request, RequestError>;
 
 [[noreturn]] inline void refuse(std::string parameter, std::string value, std::string problem) {
     throw RequestFailure(RequestError{std::move(parameter), std::move(value), std::move(problem)});
+}
+
+[[noreturn]] inline void refuse_beyond_work_limit(std::string parameter, std::string value,
+                                                  std::string problem) {
+    throw RequestFailure(RequestError{std::move(parameter), std::move(value), std::move(problem), true});
 }
 
 // Runs `check`, which builds a request or refuses: the request, or the
