@@ -61,15 +61,17 @@ double tail_cost(bool lot, std::int64_t re) {
 }
 
 // The cumulative counts that stay undecided after stage `s`, given the
-// largest count `highest` reachable before it: ac + 1 up to re - 1, and no
-// more than `highest` + n. Empty (first > last) after the last stage.
+// largest count `highest` reachable before it: ac + 1 up to re - 1, and,
+// where a stage's count is at most its sample (`bounded`: binomial, a lot),
+// no more than `highest` + n. Empty (first > last) after the last stage.
 struct Band {
     std::int64_t first = 0;
     std::int64_t last = -1;
     std::int64_t size() const { return std::max<std::int64_t>(0, last - first + 1); }
 };
-Band undecided_after(const Stage& s, std::int64_t highest, bool last_stage) {
+Band undecided_after(const Stage& s, std::int64_t highest, bool last_stage, bool bounded) {
     if (last_stage) return Band{s.ac + 1, s.ac};
+    if (!bounded) return Band{s.ac + 1, s.re - 1};
     const std::int64_t reachable = highest > INT64_MAX - s.n ? INT64_MAX : highest + s.n;
     return Band{s.ac + 1, std::min(s.re - 1, reachable)};
 }
@@ -77,7 +79,7 @@ Band undecided_after(const Stage& s, std::int64_t highest, bool last_stage) {
 // `count_at(i, c, d)`: the count of stage i after c units holding d
 // nonconforming ones; `same_for_every_d` when it depends on neither.
 template <class CountAt>
-OperatingPoint recurse(const SamplingPlan& plan, CountAt count_at, bool same_for_every_d) {
+OperatingPoint recurse(const SamplingPlan& plan, CountAt count_at, bool same_for_every_d, bool bounded) {
     OperatingPoint point;
     point.stages.resize(plan.stages.size());
     OcWork& work = point.work;
@@ -95,7 +97,7 @@ OperatingPoint recurse(const SamplingPlan& plan, CountAt count_at, bool same_for
         point.asn += static_cast<double>(s.n) * reached;
 
         const std::int64_t high = low + static_cast<std::int64_t>(w.size()) - 1;
-        const Band band = undecided_after(s, high, i + 1 == plan.stages.size());
+        const Band band = undecided_after(s, high, i + 1 == plan.stages.size(), bounded);
         const std::int64_t next_low = band.first;
         const std::int64_t next_size = band.size();
         std::vector<double> next(static_cast<std::size_t>(next_size), 0.0);
@@ -108,17 +110,16 @@ OperatingPoint recurse(const SamplingPlan& plan, CountAt count_at, bool same_for
         // The stage's own counts y = d' - d that the convolution asks for,
         // within the count's support; outside it P(Y = y) is 0.
         std::int64_t table_low = 0;
+        point_table.clear();
         if (same_for_every_d && next_size > 0) {
             table_low = std::max(shared.least(), next_low - high);
             const std::int64_t table_high = std::min(shared.most(), band.last - low);
-            point_table.clear();
             for (std::int64_t y = table_low; y <= table_high; ++y)
                 point_table.push_back(shared.pdf(y));
             work.point_probabilities += static_cast<double>(point_table.size());
         }
-        work.values_held = std::max(
-            work.values_held,
-            static_cast<double>(w.size() + next.size() + (same_for_every_d ? point_table.size() : 0)));
+        work.values_held =
+            std::max(work.values_held, static_cast<double>(w.size() + next.size() + point_table.size()));
         for (std::size_t j = 0; j < w.size(); ++j) {
             if (w[j] == 0.0) continue;
             const std::int64_t d = low + static_cast<std::int64_t>(j);
@@ -176,7 +177,7 @@ OperatingPoint operating_point(const SamplingPlan& plan, ModelKind kind, double 
             return binomial ? StageCount::binomial(n, quality)
                             : StageCount::poisson(static_cast<double>(n) * quality);
         },
-        true);
+        true, binomial);
 }
 
 OperatingPoint operating_point_in_lot(const SamplingPlan& plan, std::int64_t lot, std::int64_t defectives) {
@@ -189,7 +190,7 @@ OperatingPoint operating_point_in_lot(const SamplingPlan& plan, std::int64_t lot
             const std::int64_t left = std::max<std::int64_t>(0, defectives - found);
             return StageCount::hypergeometric(lot - sampled, left, plan.stages[i].n);
         },
-        false);
+        false, true);
 }
 
 OperatingPoint operating_point(const SamplingPlan& plan, const Model& model, double quality) {
@@ -199,18 +200,19 @@ OperatingPoint operating_point(const SamplingPlan& plan, const Model& model, dou
 
 OcWork oc_work(const SamplingPlan& plan, const Model& model) {
     const bool lot = model.kind == ModelKind::hypergeometric;
+    const bool bounded = model.kind != ModelKind::poisson;
     OcWork work;
     double incoming = 1.0;  // W_i
     std::int64_t high = 0;  // the largest count reachable before stage i
     for (std::size_t i = 0; i < plan.stages.size(); ++i) {
         const Stage& s = plan.stages[i];
-        const Band band = undecided_after(s, high, i + 1 == plan.stages.size());
+        const Band band = undecided_after(s, high, i + 1 == plan.stages.size(), bounded);
         const auto outgoing = static_cast<double>(band.size());  // B_i
         const double tails = 3.0 * incoming;
         double points = 0.0;
         double products = 0.0;
         if (outgoing > 0.0) {
-            products = incoming * std::min(outgoing, static_cast<double>(s.n) + 1.0);
+            products = incoming * (bounded ? std::min(outgoing, static_cast<double>(s.n) + 1.0) : outgoing);
             points = lot ? products : incoming + outgoing - 1.0;
         }
         work.tail_probabilities += tails;

@@ -61,21 +61,22 @@ OperatingPoint operating_point(const SamplingPlan& plan, const Model& model, dou
 
 // An upper bound of the work and memory of one evaluation of the plan's OC
 // under the model, at any quality: what a caller weighs before it starts.
-// The undecided band of stage i holds the cumulative counts ac_i + 1 ...
-// re_i - 1 that the stages so far can reach (at most the sample so far), so
-// with W_i counts coming into stage i and B_i going out, stage i makes 3 W_i
-// tail calls; binomial and Poisson (one count for every d) at most
-// W_i + B_i - 1 point probabilities and W_i min(B_i, n_i + 1) products; in a
-// lot (a count for each d) W_i min(B_i, n_i + 1) point probabilities and as
-// many products. The values held are the largest W_i + B_i (+ the point
-// probabilities of one stage, binomial and Poisson). Units: a point
-// probability costs 1 (3 in a lot: three binomial probabilities); a tail call
-// 1 + sqrt(re_i + 1) / 32 (in a lot 3 + sqrt(re_i + 1) / 8), since Boost's
-// tails and the lot's sums grow with the standard deviation of a count near
-// its argument, at most about sqrt(re_i); 512 products cost 1. Measured
-// against the time of the evaluations in
-// tests/numerics/exact/attributes/operating_characteristic_test.cpp (bounds
-// OperatingPoint::work) and bench/.
+// The undecided band after stage i holds the cumulative counts ac_i + 1 ...
+// re_i - 1, binomial and in a lot only those the samples so far can reach
+// (a stage's count is at most its sample). With W_i counts coming into stage
+// i and B_i going out, the stage makes 3 W_i tail calls; binomial and Poisson
+// (one count for every d) at most W_i + B_i - 1 point probabilities and
+// W_i min(B_i, n_i + 1) products (Poisson W_i B_i); in a lot (a count for
+// each d) W_i min(B_i, n_i + 1) point probabilities and as many products. The
+// values held are the largest W_i + B_i, with the point probabilities of the
+// stage (binomial, Poisson): never more than twice the units. Units: a point
+// probability costs 1 (3 in a lot: three binomial probabilities); a tail
+// call 1 + sqrt(re_i + 1) / 32 (in a lot 3 + sqrt(re_i + 1) / 8), since
+// Boost's tails and the lot's sums take longer where the count spreads wider
+// near its argument, a standard deviation of at most about sqrt(re_i); 512
+// products cost 1. A unit took 0.1 to 0.5 microseconds on the machine
+// measured (bench/work_limit_bench.cpp); the bound holds for every plan,
+// model and quality tested (tests/numerics/exact/attributes/operating_characteristic_test.cpp).
 OcWork oc_work(const SamplingPlan& plan, const Model& model);
 
 // The whole number of nonconforming units D that a fraction p stands for in a

@@ -33,16 +33,18 @@
 // the largest value with P(X1 + X2 <= re1 - 1 | p2) <= beta (both necessary,
 // since such outcomes are accepted); for each (ac1, re1) the only candidate
 // is the smallest ac2 >= re1 - 1 that meets p1, because Pa grows with ac2.
-// The stage counts' probabilities of each m are tabled once per point.
+// The stage counts' probabilities of each m are tabled once per point (the
+// small counts only, at most 64 MB a point).
 //
 // Cost (bench/plan_search_bench.cpp): single plans in milliseconds up to
 // samples of millions (1 % against 1.01 %: n = 8,518,555 in 3.5 ms); double
 // plans in milliseconds for first samples of a few thousand, 0.8 s at 7,684
 // (Poisson, 1 % against 1.25 %), and out of reach at some 230,000 (1 %
-// against 1.05 %), where the pairs (ac1, re1) run into the millions. So the
-// double search has a work limit, DOUBLE_PLAN_SEARCH_WORK_LIMIT terms of the
-// acceptance sums (a few seconds), past which it refuses the request
-// (work_limit_reached) rather than run for hours.
+// against 1.05 %), where the pairs (ac1, re1) run into the millions, or
+// where the first sample grows by millions of units from n*/2 to the plan.
+// So the double search has a work limit, DOUBLE_PLAN_SEARCH_WORK_LIMIT (a
+// few seconds), past which it refuses the request (work_limit_reached)
+// rather than run for hours (bench/work_limit_bench.cpp: refused in 1 to 3 s).
 //
 // Accuracy: decisions compare Boost's probabilities (long double inside) to
 // the risks, so a plan is refused or taken correctly unless its Pa lies
