@@ -1,6 +1,7 @@
 #include "plan/requests/work_limit.hpp"
 
 #include <cstdio>
+#include <iterator>
 #include <string>
 
 #include "numerics/exact/attributes/operating_characteristic.hpp"

@@ -1,10 +1,12 @@
 // The work a command may do before it answers. Each OC evaluation of a plan
 // is bounded beforehand by exact::oc_work in its work units (one unit is
-// about a probability of a stage count: 0.25 to 0.5 microseconds on the
-// machine measured, bench/oc_work_bench.cpp); a request is refused, before
+// about a probability of a stage count: 0.2 to 0.6 microseconds on the
+// machine measured, bench/work_limit_bench.cpp); a request is refused, before
 // anything is computed, when the OC evaluations it needs add up to more
 // than COMMAND_WORK_LIMIT units, a few seconds. Memory is bounded with it:
-// an evaluation holds at most two values (16 bytes) per unit of its work.
+// an evaluation holds at most two values (16 bytes) per unit of its work, and
+// every command evaluates each plan at least LEVEL_OC_EVALUATIONS times, so
+// an accepted request holds well under a megabyte for any one evaluation.
 #pragma once
 
 #include <functional>

@@ -74,7 +74,7 @@ OperatingPoint operating_point(const SamplingPlan& plan, const Model& model, dou
 // call 1 + sqrt(re_i + 1) / 32 (in a lot 3 + sqrt(re_i + 1) / 8), since
 // Boost's tails and the lot's sums take longer where the count spreads wider
 // near its argument, a standard deviation of at most about sqrt(re_i); 512
-// products cost 1. A unit took 0.1 to 0.5 microseconds on the machine
+// products cost 1. A unit took 0.2 to 0.6 microseconds on the machine
 // measured (bench/work_limit_bench.cpp); the bound holds for every plan,
 // model and quality tested (tests/numerics/exact/attributes/operating_characteristic_test.cpp).
 OcWork oc_work(const SamplingPlan& plan, const Model& model);

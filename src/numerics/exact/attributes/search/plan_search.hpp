@@ -38,7 +38,7 @@
 //
 // Cost (bench/plan_search_bench.cpp): single plans in milliseconds up to
 // samples of millions (1 % against 1.01 %: n = 8,518,555 in 3.5 ms); double
-// plans in milliseconds for first samples of a few thousand, 0.8 s at 7,684
+// plans in milliseconds for first samples of a few thousand, 0.6 s at 7,684
 // (Poisson, 1 % against 1.25 %), and out of reach at some 230,000 (1 %
 // against 1.05 %), where the pairs (ac1, re1) run into the millions, or
 // where the first sample grows by millions of units from n*/2 to the plan.
