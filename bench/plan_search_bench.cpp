@@ -4,7 +4,8 @@
 // with the square of the acceptance numbers and, in a lot, pays for every
 // second-stage distribution. The double plan for 1 % against 1.05 % (first
 // samples of some 230,000 units, acceptance numbers in the thousands) is out
-// of reach: it had not finished after 280 s, so it is not run here.
+// of reach: it had not finished after 280 s, so it is not run here (the
+// search now refuses it at its work limit: work_limit_bench.cpp).
 #include <benchmark/benchmark.h>
 
 #include <boost/math/distributions/hypergeometric.hpp>

@@ -1,6 +1,10 @@
 #include "numerics/exact/search_status.hpp"
 
+#include "numerics/exact/attributes/search/plan_search.hpp"
+
 namespace varnoke::exact {
+
+static_assert(MAX_DESIGN_SAMPLE == 1'000'000'000, "the sentence of sample_too_large names the bound");
 
 bool is_bad_request(SearchStatus status) {
     switch (status) {
@@ -12,10 +16,12 @@ bool is_bad_request(SearchStatus status) {
         case SearchStatus::average_out_of_range:
         case SearchStatus::points_in_same_unit:
         case SearchStatus::no_such_prior:
+        case SearchStatus::sample_bound_out_of_range:
             return true;
         case SearchStatus::found:
         case SearchStatus::lot_too_small:
         case SearchStatus::no_plan:
+        case SearchStatus::sample_too_large:
         case SearchStatus::work_limit_reached:
         case SearchStatus::evidence_not_reached:
             return false;
@@ -41,6 +47,11 @@ const char* search_refusal(SearchStatus status) {
             return "the process average must be at least 0 and below 100 %";
         case SearchStatus::points_in_same_unit:
             return "in this lot the two qualities stand for the same number of nonconforming units";
+        case SearchStatus::sample_bound_out_of_range:
+            return "the bound on the sample size must be at least 1";
+        case SearchStatus::sample_too_large:
+            return "no plan with a total sample of at most 1000000000 units (the largest count the "
+                   "commands read) meets both points; move the points apart or raise the risks";
         case SearchStatus::lot_too_small:
             return "the lot is too small to tell the two points apart with such a plan";
         case SearchStatus::no_plan:

@@ -9,17 +9,19 @@ enum class SearchStatus {
     found,
     // The request breaks a rule of the search's domain (the caller's checks
     // should have refused it first):
-    points_out_of_range,    // a quality point outside its range
-    points_not_increasing,  // the producer's point not below the consumer's
-    risks_out_of_range,     // a risk outside its range
-    stages_not_supported,   // a number of stages the search does not design
-    lot_out_of_range,       // a lot size outside 1 ... MAX_LOT
-    average_out_of_range,   // a process average outside [0, 1)
-    points_in_same_unit,    // in a lot, both points stand for the same number of nonconforming units
-    no_such_prior,          // no beta distribution has the median and mode asked (an impartial prior)
+    points_out_of_range,        // a quality point outside its range
+    points_not_increasing,      // the producer's point not below the consumer's
+    risks_out_of_range,         // a risk outside its range
+    stages_not_supported,       // a number of stages the search does not design
+    lot_out_of_range,           // a lot size outside 1 ... MAX_LOT
+    average_out_of_range,       // a process average outside [0, 1)
+    points_in_same_unit,        // in a lot, both points stand for the same number of nonconforming units
+    sample_bound_out_of_range,  // a bound on the sample below 1
+    no_such_prior,              // no beta distribution has the median and mode asked (an impartial prior)
     // The request is valid but has no answer:
     lot_too_small,       // no plan within the lot tells the points apart
     no_plan,             // no plan within the search's bounds meets the requirement
+    sample_too_large,    // every plan that meets the points takes more than the largest sample
     work_limit_reached,  // the search reached its work limit before it ended
 
     // No sample up to the largest n gives the Bayes factor asked:

@@ -22,7 +22,7 @@ struct AssessLine {
 
 int run(const AssessLine& line, TextOutput& out, std::FILE* err) {
     Checked<AssessRequest> checked = check_assess(line.input);
-    if (const RequestError* error = std::get_if<RequestError>(&checked)) return usage_error(err, *error);
+    if (const RequestError* error = std::get_if<RequestError>(&checked)) return request_refused(err, *error);
     const AssessRequest& request = std::get<AssessRequest>(checked);
     print_advice(err, request.advice);
     const Judgement judgement = assess(request);

@@ -16,9 +16,13 @@
 #include "plan/output/output_file.hpp"
 #include "plan/output/program_message.hpp"
 #include "plan/pictures/oc_picture.hpp"
+#include "plan/pictures/quality_axis.hpp"
 #include "plan/pictures/rectifying_pictures.hpp"
 
 namespace varnoke::plan {
+
+static_assert(PICTURE_OC_EVALUATIONS >= CURVE_SEGMENTS + 1 + 3,
+              "the work limit counts every point of a picture and its three level marks");
 
 namespace {
 
@@ -48,8 +52,11 @@ int draw(const std::string& file, std::FILE* err, const std::function<void(TextO
 }
 
 int run(const CurveLine& line, TextOutput& out, std::FILE* err) {
-    Checked<CurveRequest> checked = check_curve(line.input);
-    if (const RequestError* error = std::get_if<RequestError>(&checked)) return usage_error(err, *error);
+    CurveInput input = line.input;
+    for (const auto* file : {&line.svg_file, &line.svg_aoq, &line.svg_ati, &line.svg_asn})
+        input.pictures += *file ? 1 : 0;
+    Checked<CurveRequest> checked = check_curve(input);
+    if (const RequestError* error = std::get_if<RequestError>(&checked)) return request_refused(err, *error);
     if (line.svg_file && line.svg_file->empty())
         return usage_error(err, RequestError{"svg", "", "the value is empty"});
     const CurveRequest& request = std::get<CurveRequest>(checked);

@@ -14,6 +14,12 @@ int usage_error(std::FILE* err, const RequestError& error) {
     return usage_error(err, command_line_message(error));
 }
 
+int request_refused(std::FILE* err, const RequestError& error) {
+    if (!error.beyond_work_limit) return usage_error(err, error);
+    print_message(err, "%s", command_line_message(error).c_str());
+    return EXIT_FAILED;
+}
+
 void print_notes(std::FILE* err, const NumericsNotes& notes) {
     for (const std::string& note : notes)
         print_message(err, "%s", note.c_str());

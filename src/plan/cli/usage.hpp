@@ -14,6 +14,10 @@ namespace varnoke::plan {
 int usage_error(std::FILE* err, const std::string& message);
 int usage_error(std::FILE* err, const RequestError& error);
 
+// A refused request: bad usage as usage_error does, or, for a request beyond
+// the work limit, "varnoke-plan: <message>" and EXIT_FAILED.
+int request_refused(std::FILE* err, const RequestError& error);
+
 // Each note of the numerics on a line of its own, after "varnoke-plan: ".
 void print_notes(std::FILE* err, const NumericsNotes& notes);
 

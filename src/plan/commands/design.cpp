@@ -1,8 +1,12 @@
 #include "plan/commands/design.hpp"
 
 #include "numerics/exact/attributes/search/plan_search.hpp"
+#include "plan/requests/value_text.hpp"
 
 namespace varnoke::plan {
+
+// A designed plan is one that every command reads back.
+static_assert(exact::MAX_DESIGN_SAMPLE == MAX_COUNT);
 
 TwoPointDesign design_two_point(const TwoPointDesignRequest& request) {
     exact::DesignProblem problem;
@@ -12,6 +16,7 @@ TwoPointDesign design_two_point(const TwoPointDesignRequest& request) {
     problem.beta = request.risks.beta;
     problem.model = request.model;
     problem.stages = request.stages;
+    problem.largest_sample = MAX_COUNT;
     const exact::Design found = exact::design_plan(problem);
     TwoPointDesign result;
     result.status = found.status;

@@ -1,5 +1,7 @@
 #include "plan/requests/assess_request.hpp"
 
+#include "plan/requests/work_limit.hpp"
+
 namespace varnoke::plan {
 
 Checked<AssessRequest> check_assess(const AssessInput& input) {
@@ -8,6 +10,9 @@ Checked<AssessRequest> check_assess(const AssessInput& input) {
         request.plan = read_one_plan(input.plan);
         request.model = read_model(input.model, {request.plan});
         request.risks = read_risk_points(input.risks);
+        // The two points and the three levels.
+        refuse_work_beyond_limit({request.plan}, request.model,
+                                 [](const NamedPlan&) { return 2 + LEVEL_OC_EVALUATIONS; });
         std::vector<TypedOption> options;
         if (input.model.lot) options.push_back({"lot", *input.model.lot});
         if (input.model.poisson) options.push_back({"poisson", ""});

@@ -27,6 +27,8 @@ struct AssessRequest {
     std::optional<PercentAdvice> advice;
 };
 
+// Also refuses (beyond_work_limit) a plan whose OC would need more work
+// than COMMAND_WORK_LIMIT (work_limit.hpp).
 Checked<AssessRequest> check_assess(const AssessInput& input);
 
 }  // namespace varnoke::plan

@@ -1,8 +1,34 @@
 #include "plan/requests/curve_request.hpp"
 
 #include "plan/requests/value_text.hpp"
+#include "plan/requests/work_limit.hpp"
 
 namespace varnoke::plan {
+
+namespace {
+
+// The table's rows: the percents asked for, or the grid (at most ten ticks
+// of four rows, and the end) with three level rows a plan.
+double table_rows(const CurveRequest& request) {
+    if (!request.at_percent.empty()) return static_cast<double>(request.at_percent.size());
+    return 10 * 4 + 1 + 3 * static_cast<double>(request.plans.size());
+}
+
+// The AOQL's search: a scan and Brent's method (single plans scan 16 steps,
+// others 128), or in a lot a scan of 64 steps and bisections on D.
+double aoql_evaluations(const CurveRequest& request, const NamedPlan& plan) {
+    if (!request.rectifying_lot) return 0.0;
+    if (request.model.kind == exact::ModelKind::hypergeometric) return 256.0;
+    return plan.plan.stages.size() == 1 ? 128.0 : 512.0;
+}
+
+}  // namespace
+
+double curve_evaluations(const CurveRequest& request, const NamedPlan& plan, int pictures) {
+    const double tables = plan.plan.stages.size() == 1 ? 1.0 : 2.0;
+    return LEVEL_OC_EVALUATIONS + tables * table_rows(request) + aoql_evaluations(request, plan) +
+           PICTURE_OC_EVALUATIONS * pictures;
+}
 
 Checked<CurveRequest> check_curve(const CurveInput& input) {
     return checked([&] {
@@ -46,6 +72,9 @@ Checked<CurveRequest> check_curve(const CurveInput& input) {
                     "curtailed", *input.curtailed,
                     input.curtailed->empty() ? "the value is empty" : "curtailed inspection is semi or full");
         }
+        refuse_work_beyond_limit(request.plans, request.model, [&](const NamedPlan& plan) {
+            return curve_evaluations(request, plan, input.pictures);
+        });
         return request;
     });
 }

@@ -28,6 +28,7 @@ struct CurveInput {
     std::optional<std::string> at;         // "P,P,...": the OC at these percents instead of the grid
     std::optional<std::string> lot_size;   // --lot-size N: rectifying inspection under binomial or Poisson
     std::optional<std::string> curtailed;  // --curtailed semi|full: the ASN with curtailed inspection
+    int pictures = 0;                      // the pictures to draw (the command line's --svg options)
 };
 
 struct CurveRequest {
@@ -43,6 +44,17 @@ struct CurveRequest {
     std::optional<exact::Curtailment> curtailed;
 };
 
+// The OC evaluations of each picture: its points, and its marks at the levels.
+constexpr double PICTURE_OC_EVALUATIONS = 401 + 3;
+
+// The OC evaluations of `plan` that curve makes for the request and
+// `pictures` pictures, about: its levels, each row of the table (twice for a
+// plan of several stages, whose decisions by stage are a table of their own),
+// its AOQL under rectifying inspection, and each picture.
+double curve_evaluations(const CurveRequest& request, const NamedPlan& plan, int pictures);
+
+// Also refuses (beyond_work_limit) a request that would need more work than
+// COMMAND_WORK_LIMIT (work_limit.hpp), its pictures counted.
 Checked<CurveRequest> check_curve(const CurveInput& input);
 
 }  // namespace varnoke::plan

@@ -38,6 +38,10 @@ struct RequestError {
 
     // The field of the page where the refusal belongs.
     std::string page_field() const { return page.field.empty() ? parameter : page.field; }
+
+    // A valid request that would take more work than the program allows
+    // (work_limit.hpp): a failure (status 1 on the command line), not bad usage.
+    bool beyond_work_limit = false;
 };
 
 struct RequestFailure : std::runtime_error {
@@ -52,6 +56,13 @@ using Checked = std::variant<Request, RequestError>;
                                 PageWords page = {}) {
     throw RequestFailure(
         RequestError{std::move(parameter), std::move(value), std::move(problem), std::move(page)});
+}
+
+[[noreturn]] inline void refuse_beyond_work_limit(std::string parameter, std::string value,
+                                                  std::string problem) {
+    RequestError error{std::move(parameter), std::move(value), std::move(problem)};
+    error.beyond_work_limit = true;
+    throw RequestFailure(std::move(error));
 }
 
 // Runs `check`, which builds a request or refuses: the request, or the

@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
 """The built varnoke-plan run for real: closed and full standard output, a
-broken pipe, the limit of plans, decimal counts and empty values.
+broken pipe, the limit of plans, decimal counts and empty values; the
+requests of unbounded work as typed, under a memory and a time limit; control
+bytes in what a message echoes.
 
 Usage: system_test.py PROGRAM CASE (or "all"); each case is one ctest test.
 """
@@ -119,8 +121,56 @@ def empty_values():
         one_line(result.stderr, "varnoke-plan: " + message)
 
 
+def within_limits(args):
+    """Runs args with 512 MB of address space and 20 s of processor time."""
+    import resource
+
+    def limit():
+        resource.setrlimit(resource.RLIMIT_AS, (512 << 20, 512 << 20))
+        resource.setrlimit(resource.RLIMIT_CPU, (20, 20))
+    return run(args, preexec=limit)
+
+
+def unbounded_work():
+    # The reproducers as a user types them: the first asked for 8 GB, the
+    # second ran for over a minute, the design for over four; the last two
+    # designs proposed a plan curve refuses, or blamed a lot never given.
+    refused = [(["curve", "1000000000/0/1000000000+1000000000/999999999/1000000000"],
+                "varnoke-plan: plan 1000000000/0/1000000000+1000000000/999999999/1000000000: needs about "),
+               (["curve", "1000/0/3000+1000/1000/3000+1000/2999/3000", "--lot", "100000"],
+                "varnoke-plan: plan 1000/0/3000+1000/1000/3000+1000/2999/3000: needs about "),
+               (["design", "--aql", "1e-6", "--uql", "2e-6"],
+                "varnoke-plan: no plan with a total sample of at most 1000000000 units"),
+               (["design", "--aql", "1e-300", "--uql", "2e-300"],
+                "varnoke-plan: no plan with a total sample of at most 1000000000 units")]
+    for args, message in refused:
+        result = within_limits(args)
+        expect(result.returncode == 1 and result.stdout == b"", f"{args}: status {result.returncode}")
+        # Qualities that read like fractions get the percent warning first.
+        lines = result.stderr.decode().splitlines(keepends=True)
+        warnings = [l for l in lines[:-1] if l.startswith("varnoke-plan: warning: ") and "read as percent" in l]
+        expect(len(warnings) == len(lines) - 1, f"{args}: only warnings before the refusal: {lines!r}")
+        one_line(lines[-1].encode(), message)
+        expect(b"lot" not in result.stderr or "--lot" in args, f"{args}: {result.stderr!r}")
+    for args in (["curve", "1000/0/3000+1000/1000/3000+1000/2999/3000"],
+                 ["design", "--aql", "0.0001", "--uql", "0.0002", "--stages", "2"]):
+        result = within_limits(args)
+        # Nothing on standard error but the percent warning of qualities that read like fractions.
+        err = [l for l in result.stderr.decode().splitlines() if not l.startswith("varnoke-plan: warning: ")]
+        expect(result.returncode == 0 and err == [], f"{args}: status {result.returncode}, {result.stderr!r}")
+
+
+def control_bytes():
+    for args, shown in ((["curve", "\x1b]0;title\a", "2"], "plan ?]0;title? 2: "),
+                        (["standard", "--lot", "2000", "--aql", "0.65", "--level", "\x1b[31mII"], "--level ?[31mII: ")):
+        result = run(args)
+        expect(result.returncode == 2, f"{args}: status {result.returncode}")
+        one_line(result.stderr, "varnoke-plan: " + shown)
+        expect(not any(b < 0x20 or b == 0x7F for b in result.stderr[:-1]), f"{args}: {result.stderr!r}")
+
+
 CASES = {f.__name__: f for f in (closed_stdout, full_stdout, broken_pipe, picture_never_takes_standard_output,
-                                 most_plans, decimal_counts, empty_values)}
+                                 most_plans, decimal_counts, empty_values, unbounded_work, control_bytes)}
 
 if __name__ == "__main__":
     for name in CASES if sys.argv[2] == "all" else [sys.argv[2]]:

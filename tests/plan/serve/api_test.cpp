@@ -222,12 +222,13 @@ TEST_F(ApiServer, SaysWhyNoPlanMeetsADesignRequest) {
 // server's limit, and the server answers on.
 TEST(ApiServerLimits, CutsOffAnswersPastTheTimeLimit) {
     ServerLimits limits;
-    limits.answer_time = std::chrono::milliseconds(500);
+    limits.answer_time = std::chrono::milliseconds(200);
     // An answer that takes longer than any limit, beside the real endpoints,
-    // and a real request whose exact OC takes over a minute.
+    // and a real request within the commands' work limit whose exact OC takes
+    // most of a second.
     RunningServer server(std::string(classroom_page()), endpoints_and_never(), limits);
     httplib::Client client = server.client();
-    for (const char* target : {"/api/never", "/api/curve?plan=1000000/0/500000%2B1000000/999999/1000000"}) {
+    for (const char* target : {"/api/never", "/api/curve?plan=3000/0/3000%2B3000/2999/3000"}) {
         const httplib::Result answer = client.Get(target);
         ASSERT_TRUE(answer) << target;
         EXPECT_EQ(answer->status, 422) << target;

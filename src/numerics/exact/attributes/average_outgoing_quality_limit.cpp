@@ -53,9 +53,13 @@ void polish(const Aoq& aoq, AverageOutgoingQualityLimit& best) {
     }
 }
 
+// `evaluations` counts the OC evaluations made.
 AverageOutgoingQualityLimit continuous_limit(const SamplingPlan& plan, ModelKind kind, std::int64_t lot,
-                                             double limit, double hint) {
-    const auto aoq = [&](double q) { return rectifying_point(plan, kind, lot, q).aoq; };
+                                             double limit, double hint, std::int64_t& evaluations) {
+    const auto aoq = [&](double q) {
+        ++evaluations;
+        return rectifying_point(plan, kind, lot, q).aoq;
+    };
     AverageOutgoingQualityLimit best{0.0, 0.0, -1};
     if (hint > 0.0) {
         const double at_hint = aoq(hint);
@@ -63,7 +67,9 @@ AverageOutgoingQualityLimit continuous_limit(const SamplingPlan& plan, ModelKind
         best = {at_hint, hint, -1};
         if (at_hint > limit) return best;
     }
-    const double high = quality_accepted_with(plan, kind, NEGLIGIBLE_PA).quality;
+    const LevelRoot negligible = quality_accepted_with(plan, kind, NEGLIGIBLE_PA);
+    evaluations += negligible.evaluations;
+    const double high = negligible.quality;
     if (!(high > 0.0)) return undefined_limit();
     const std::size_t steps = plan.stages.size() == 1 ? 16 : 128;
     std::vector<double> f(steps + 1);
@@ -88,8 +94,12 @@ AverageOutgoingQualityLimit continuous_limit(const SamplingPlan& plan, ModelKind
     return best;
 }
 
-AverageOutgoingQualityLimit lot_limit(const SamplingPlan& plan, std::int64_t lot, double limit, double hint) {
-    const auto aoq = [&](std::int64_t d) { return rectifying_point_in_lot(plan, lot, d).aoq; };
+AverageOutgoingQualityLimit lot_limit(const SamplingPlan& plan, std::int64_t lot, double limit, double hint,
+                                      std::int64_t& evaluations) {
+    const auto aoq = [&](std::int64_t d) {
+        ++evaluations;
+        return rectifying_point_in_lot(plan, lot, d).aoq;
+    };
     const double n_lot = static_cast<double>(lot);
     AverageOutgoingQualityLimit best{0.0, 0.0, 0};
     const auto consider = [&](std::int64_t d, double value) {
@@ -102,7 +112,9 @@ AverageOutgoingQualityLimit lot_limit(const SamplingPlan& plan, std::int64_t lot
         consider(d, at_hint);
         if (at_hint > limit) return best;
     }
-    const std::int64_t high = smallest_lot_quality_accepted_at_most(plan, lot, NEGLIGIBLE_PA).defectives;
+    const LevelRoot negligible = smallest_lot_quality_accepted_at_most(plan, lot, NEGLIGIBLE_PA);
+    evaluations += negligible.evaluations;
+    const std::int64_t high = negligible.defectives;
     if (high < 0) return undefined_limit();
     if (high < 256) {
         for (std::int64_t d = 1; d <= high; ++d) {
@@ -156,8 +168,12 @@ AverageOutgoingQualityLimit aoql_at_most(const SamplingPlan& plan, ModelKind kin
     // A lot inspected whole at the first stage leaves nothing to go out.
     if (cumulative_sample_size(plan, 1) == lot)
         return AverageOutgoingQualityLimit{0.0, 0.0, kind == ModelKind::hypergeometric ? 0 : -1};
-    if (kind == ModelKind::hypergeometric) return lot_limit(plan, lot, limit, hint);
-    return continuous_limit(plan, kind, lot, limit, hint);
+    std::int64_t evaluations = 0;
+    AverageOutgoingQualityLimit found = kind == ModelKind::hypergeometric
+                                            ? lot_limit(plan, lot, limit, hint, evaluations)
+                                            : continuous_limit(plan, kind, lot, limit, hint, evaluations);
+    found.evaluations = evaluations;
+    return found;
 }
 
 }  // namespace varnoke::exact

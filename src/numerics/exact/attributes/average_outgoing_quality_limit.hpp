@@ -39,6 +39,7 @@ struct AverageOutgoingQualityLimit {
     double aoql = 0.0;             // a fraction (Poisson: per unit); NaN for bad arguments
     double quality = 0.0;          // where it is reached: p, or D / N in a lot
     std::int64_t defectives = -1;  // D, in a lot only
+    std::int64_t evaluations = 0;  // of the OC, to find it
 };
 
 // Lots of `lot` units, the plan's total sample at most `lot`: the binomial

@@ -26,7 +26,11 @@ bool valid_target(double target) {
 LevelRoot quality_accepted_with(const SamplingPlan& plan, ModelKind kind, double target) {
     if (kind == ModelKind::hypergeometric || !valid_target(target) || plan.stages.empty())
         return undefined_level();
-    const auto f = [&](double q) { return operating_point(plan, kind, q).pa - target; };
+    std::int64_t evaluations = 0;
+    const auto f = [&](double q) {
+        ++evaluations;
+        return operating_point(plan, kind, q).pa - target;
+    };
     double low = 0.0;
     double high = 1.0;
     double f_low = 1.0 - target;
@@ -45,7 +49,7 @@ LevelRoot quality_accepted_with(const SamplingPlan& plan, ModelKind kind, double
         }
     }
     if (std::isnan(f_high) || f_high > 0.0) return undefined_level();
-    if (f_high == 0.0) return LevelRoot{high, -1, target};
+    if (f_high == 0.0) return LevelRoot{high, -1, target, evaluations};
     std::uintmax_t iterations = 400;
     const auto bracket = boost::math::tools::toms748_solve(
         f, low, high, f_low, f_high,
@@ -53,14 +57,14 @@ LevelRoot quality_accepted_with(const SamplingPlan& plan, ModelKind kind, double
     const double pa_first = f(bracket.first) + target;
     const double pa_second = f(bracket.second) + target;
     if (std::fabs(pa_first - target) <= std::fabs(pa_second - target))
-        return LevelRoot{bracket.first, -1, pa_first};
-    return LevelRoot{bracket.second, -1, pa_second};
+        return LevelRoot{bracket.first, -1, pa_first, evaluations};
+    return LevelRoot{bracket.second, -1, pa_second, evaluations};
 }
 
 namespace {
 
-LevelRoot lot_level(std::int64_t d, std::int64_t lot, double pa) {
-    return LevelRoot{static_cast<double>(d) / static_cast<double>(lot), d, pa};
+LevelRoot lot_level(std::int64_t d, std::int64_t lot, double pa, std::int64_t evaluations) {
+    return LevelRoot{static_cast<double>(d) / static_cast<double>(lot), d, pa, evaluations};
 }
 
 // Where Pa, which falls as D grows, first meets `reached`: the largest D
@@ -73,14 +77,16 @@ struct LotStep {
     double pa_before;
     std::int64_t at;
     double pa_at;
+    std::int64_t evaluations;
 };
 
 template <class Reached>
 LotStep lot_step(const SamplingPlan& plan, std::int64_t lot, Reached reached) {
-    LotStep step{0, 1.0, lot, 0.0};
+    LotStep step{0, 1.0, lot, 0.0, 0};
     while (step.at - step.before > 1) {
         const std::int64_t mid = step.before + (step.at - step.before) / 2;
         const double pa = operating_point_in_lot(plan, lot, mid).pa;
+        ++step.evaluations;
         if (reached(pa)) {
             step.at = mid;
             step.pa_at = pa;
@@ -97,13 +103,13 @@ LotStep lot_step(const SamplingPlan& plan, std::int64_t lot, Reached reached) {
 LevelRoot largest_lot_quality_accepted_at_least(const SamplingPlan& plan, std::int64_t lot, double target) {
     if (!valid_target(target) || !lot_holds_plan(plan, lot)) return undefined_level();
     const LotStep step = lot_step(plan, lot, [target](double pa) { return !(pa >= target); });
-    return lot_level(step.before, lot, step.pa_before);
+    return lot_level(step.before, lot, step.pa_before, step.evaluations);
 }
 
 LevelRoot smallest_lot_quality_accepted_at_most(const SamplingPlan& plan, std::int64_t lot, double target) {
     if (!valid_target(target) || !lot_holds_plan(plan, lot)) return undefined_level();
     const LotStep step = lot_step(plan, lot, [target](double pa) { return pa <= target; });
-    return lot_level(step.at, lot, step.pa_at);
+    return lot_level(step.at, lot, step.pa_at, step.evaluations);
 }
 
 LevelRoots level_roots(const SamplingPlan& plan, const Model& model, double acceptance_yield,

@@ -36,6 +36,7 @@ struct LevelRoot {
     double quality = 0.0;
     std::int64_t defectives = -1;  // D, for a lot only
     double pa = 0.0;               // the probability of acceptance there
+    std::int64_t evaluations = 0;  // of the OC, to find it
 };
 
 struct LevelRoots {

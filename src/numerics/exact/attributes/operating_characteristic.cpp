@@ -49,16 +49,46 @@ OperatingPoint undefined_point(const SamplingPlan& plan) {
     return point;
 }
 
+// The weights of oc_work's units (operating_characteristic.hpp).
+constexpr double PRODUCTS_PER_UNIT = 512.0;
+
+double point_cost(bool lot) {
+    return lot ? 3.0 : 1.0;
+}
+double tail_cost(bool lot, std::int64_t re) {
+    const double spread = std::sqrt(static_cast<double>(re) + 1.0);
+    return lot ? 3.0 + spread / 8.0 : 1.0 + spread / 32.0;
+}
+
+// The cumulative counts that stay undecided after stage `s`, given the
+// largest count `highest` reachable before it: ac + 1 up to re - 1, and,
+// where a stage's count is at most its sample (`bounded`: binomial, a lot),
+// no more than `highest` + n. Empty (first > last) after the last stage.
+struct Band {
+    std::int64_t first = 0;
+    std::int64_t last = -1;
+    std::int64_t size() const { return std::max<std::int64_t>(0, last - first + 1); }
+};
+Band undecided_after(const Stage& s, std::int64_t highest, bool last_stage, bool bounded) {
+    if (last_stage) return Band{s.ac + 1, s.ac};
+    if (!bounded) return Band{s.ac + 1, s.re - 1};
+    const std::int64_t reachable = highest > INT64_MAX - s.n ? INT64_MAX : highest + s.n;
+    return Band{s.ac + 1, std::min(s.re - 1, reachable)};
+}
+
 // `count_at(i, c, d)`: the count of stage i after c units holding d
 // nonconforming ones; `same_for_every_d` when it depends on neither.
 template <class CountAt>
-OperatingPoint recurse(const SamplingPlan& plan, CountAt count_at, bool same_for_every_d) {
+OperatingPoint recurse(const SamplingPlan& plan, CountAt count_at, bool same_for_every_d, bool bounded) {
     OperatingPoint point;
     point.stages.resize(plan.stages.size());
+    OcWork& work = point.work;
+    const bool lot = !same_for_every_d;
     // Undecided weights w[d - low] of the cumulative counts low..low + size - 1.
     std::vector<double> w{1.0};
     std::int64_t low = 0;
     std::int64_t sampled = 0;
+    std::vector<double> point_table;  // P(Y = y), y = table_low ..., when Y is the same for every d
     for (std::size_t i = 0; i < plan.stages.size(); ++i) {
         const Stage& s = plan.stages[i];
         double reached = 0.0;
@@ -66,13 +96,30 @@ OperatingPoint recurse(const SamplingPlan& plan, CountAt count_at, bool same_for
             reached += x;
         point.asn += static_cast<double>(s.n) * reached;
 
-        const bool last = i + 1 == plan.stages.size();
-        const std::int64_t next_low = s.ac + 1;
-        const std::int64_t next_size = last ? 0 : std::max<std::int64_t>(0, s.re - s.ac - 1);
+        const std::int64_t high = low + static_cast<std::int64_t>(w.size()) - 1;
+        const Band band = undecided_after(s, high, i + 1 == plan.stages.size(), bounded);
+        const std::int64_t next_low = band.first;
+        const std::int64_t next_size = band.size();
         std::vector<double> next(static_cast<std::size_t>(next_size), 0.0);
 
+        const double tails_before = work.tail_probabilities;
+        const double points_before = work.point_probabilities;
+        const double products_before = work.products;
         StageDecision& decision = point.stages[i];
-        StageCount shared = count_at(i, sampled, low);
+        const StageCount shared = count_at(i, sampled, low);
+        // The stage's own counts y = d' - d that the convolution asks for,
+        // within the count's support; outside it P(Y = y) is 0.
+        std::int64_t table_low = 0;
+        point_table.clear();
+        if (same_for_every_d && next_size > 0) {
+            table_low = std::max(shared.least(), next_low - high);
+            const std::int64_t table_high = std::min(shared.most(), band.last - low);
+            for (std::int64_t y = table_low; y <= table_high; ++y)
+                point_table.push_back(shared.pdf(y));
+            work.point_probabilities += static_cast<double>(point_table.size());
+        }
+        work.values_held =
+            std::max(work.values_held, static_cast<double>(w.size() + next.size() + point_table.size()));
         for (std::size_t j = 0; j < w.size(); ++j) {
             if (w[j] == 0.0) continue;
             const std::int64_t d = low + static_cast<std::int64_t>(j);
@@ -82,11 +129,33 @@ OperatingPoint recurse(const SamplingPlan& plan, CountAt count_at, bool same_for
             decision.reject += w[j] * y.ccdf(s.re - 1 - d);
             decision.found_when_accepted +=
                 w[j] * (static_cast<double>(d) * accept + y.partial_mean(s.ac - d));
-            for (std::int64_t k = 0; k < next_size; ++k)
-                next[static_cast<std::size_t>(k)] += w[j] * y.pdf(next_low + k - d);
+            work.tail_probabilities += 3.0;
+            if (next_size == 0) continue;
+            // next[k] gathers P(Y = next_low + k - d), nonzero only for
+            // counts within Y's support.
+            const std::int64_t support_low = same_for_every_d ? table_low : y.least();
+            const std::int64_t support_high =
+                same_for_every_d ? table_low + static_cast<std::int64_t>(point_table.size()) - 1 : y.most();
+            const std::int64_t k_first = std::max<std::int64_t>(0, support_low + d - next_low);
+            const std::int64_t k_last = std::min(
+                next_size - 1, support_high > INT64_MAX - d ? next_size - 1 : support_high + d - next_low);
+            for (std::int64_t k = k_first; k <= k_last; ++k) {
+                const std::int64_t count = next_low + k - d;
+                const double pdf = same_for_every_d ? point_table[static_cast<std::size_t>(count - table_low)]
+                                                    : y.pdf(count);
+                next[static_cast<std::size_t>(k)] += w[j] * pdf;
+            }
+            if (k_last >= k_first) {
+                const double terms = static_cast<double>(k_last - k_first + 1);
+                work.products += terms;
+                if (lot) work.point_probabilities += terms;
+            }
         }
         point.pa += decision.accept;
         point.pr += decision.reject;
+        work.units += (work.tail_probabilities - tails_before) * tail_cost(lot, s.re) +
+                      (work.point_probabilities - points_before) * point_cost(lot) +
+                      (work.products - products_before) / PRODUCTS_PER_UNIT;
         sampled += s.n;
         w = std::move(next);
         low = next_low;
@@ -108,7 +177,7 @@ OperatingPoint operating_point(const SamplingPlan& plan, ModelKind kind, double 
             return binomial ? StageCount::binomial(n, quality)
                             : StageCount::poisson(static_cast<double>(n) * quality);
         },
-        true);
+        true, binomial);
 }
 
 OperatingPoint operating_point_in_lot(const SamplingPlan& plan, std::int64_t lot, std::int64_t defectives) {
@@ -121,12 +190,40 @@ OperatingPoint operating_point_in_lot(const SamplingPlan& plan, std::int64_t lot
             const std::int64_t left = std::max<std::int64_t>(0, defectives - found);
             return StageCount::hypergeometric(lot - sampled, left, plan.stages[i].n);
         },
-        false);
+        false, true);
 }
 
 OperatingPoint operating_point(const SamplingPlan& plan, const Model& model, double quality) {
     if (model.kind != ModelKind::hypergeometric) return operating_point(plan, model.kind, quality);
     return operating_point_in_lot(plan, model.lot, defectives_in_lot(quality, model.lot));
+}
+
+OcWork oc_work(const SamplingPlan& plan, const Model& model) {
+    const bool lot = model.kind == ModelKind::hypergeometric;
+    const bool bounded = model.kind != ModelKind::poisson;
+    OcWork work;
+    double incoming = 1.0;  // W_i
+    std::int64_t high = 0;  // the largest count reachable before stage i
+    for (std::size_t i = 0; i < plan.stages.size(); ++i) {
+        const Stage& s = plan.stages[i];
+        const Band band = undecided_after(s, high, i + 1 == plan.stages.size(), bounded);
+        const auto outgoing = static_cast<double>(band.size());  // B_i
+        const double tails = 3.0 * incoming;
+        double points = 0.0;
+        double products = 0.0;
+        if (outgoing > 0.0) {
+            products = incoming * (bounded ? std::min(outgoing, static_cast<double>(s.n) + 1.0) : outgoing);
+            points = lot ? products : incoming + outgoing - 1.0;
+        }
+        work.tail_probabilities += tails;
+        work.point_probabilities += points;
+        work.products += products;
+        work.values_held = std::max(work.values_held, incoming + outgoing + (lot ? 0.0 : points));
+        work.units += tails * tail_cost(lot, s.re) + points * point_cost(lot) + products / PRODUCTS_PER_UNIT;
+        incoming = outgoing;
+        high = band.last;
+    }
+    return work;
 }
 
 std::int64_t defectives_in_lot(double p, std::int64_t lot) {

@@ -18,6 +18,19 @@ struct StageDecision {
     double found_when_accepted = 0.0;
 };
 
+// What one evaluation of the OC costs: counted while it is done
+// (OperatingPoint::work), or bounded before it starts (oc_work). Counts are
+// held in doubles so that the bounds of the largest plans cannot overflow.
+struct OcWork {
+    double tail_probabilities = 0.0;   // cdf, complement and partial-mean calls of the stage counts
+    double point_probabilities = 0.0;  // pdf calls of the stage counts
+    double products = 0.0;             // terms of the convolutions from stage to stage
+    double values_held = 0.0;          // the most probabilities held at once, 8 bytes each
+    // All of it in work units: about a microsecond each on the machine
+    // measured (oc_work explains the weights).
+    double units = 0.0;
+};
+
 struct OperatingPoint {
     double pa = 0.0;  // probability of acceptance, the sum of stages[i].accept
     // Probability of rejection, the sum of stages[i].reject, summed on its own
@@ -25,6 +38,7 @@ struct OperatingPoint {
     double pr = 0.0;
     double asn = 0.0;  // average sample number, without curtailment
     std::vector<StageDecision> stages;
+    OcWork work;  // what this evaluation did
 };
 
 // At a quality `quality`: the fraction nonconforming p in [0, 1] (binomial),
@@ -44,6 +58,26 @@ OperatingPoint operating_point_in_lot(const SamplingPlan& plan, std::int64_t lot
 // in a lot (model.lot), at the whole number of nonconforming units
 // D = defectives_in_lot(quality, model.lot) that the quality stands for.
 OperatingPoint operating_point(const SamplingPlan& plan, const Model& model, double quality);
+
+// An upper bound of the work and memory of one evaluation of the plan's OC
+// under the model, at any quality: what a caller weighs before it starts.
+// The undecided band after stage i holds the cumulative counts ac_i + 1 ...
+// re_i - 1, binomial and in a lot only those the samples so far can reach
+// (a stage's count is at most its sample). With W_i counts coming into stage
+// i and B_i going out, the stage makes 3 W_i tail calls; binomial and Poisson
+// (one count for every d) at most W_i + B_i - 1 point probabilities and
+// W_i min(B_i, n_i + 1) products (Poisson W_i B_i); in a lot (a count for
+// each d) W_i min(B_i, n_i + 1) point probabilities and as many products. The
+// values held are the largest W_i + B_i, with the point probabilities of the
+// stage (binomial, Poisson): never more than twice the units. Units: a point
+// probability costs 1 (3 in a lot: three binomial probabilities); a tail
+// call 1 + sqrt(re_i + 1) / 32 (in a lot 3 + sqrt(re_i + 1) / 8), since
+// Boost's tails and the lot's sums take longer where the count spreads wider
+// near its argument, a standard deviation of at most about sqrt(re_i); 512
+// products cost 1. A unit took 0.2 to 0.6 microseconds on the machine
+// measured (bench/work_limit_bench.cpp); the bound holds for every plan,
+// model and quality tested (tests/numerics/exact/attributes/operating_characteristic_test.cpp).
+OcWork oc_work(const SamplingPlan& plan, const Model& model);
 
 // The whole number of nonconforming units D that a fraction p stands for in a
 // lot of `lot` units: p * lot rounded to the nearest whole number.

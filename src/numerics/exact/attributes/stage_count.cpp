@@ -15,7 +15,16 @@ namespace {
 using binomial_dist = boost::math::binomial_distribution<double, policy>;
 using poisson_dist = boost::math::poisson_distribution<double, policy>;
 
+// P(X = k) for X binomial(n, p). Boost's pdf gives P(X = 0) as
+// pow(1 - p, n), whose 1 - p, rounded, loses up to n / 2 ulps (1e-11
+// relative for n = 240,301 at p = 1.25e-6, where the fuzz target of the plan
+// notation found a lot's probabilities summing to 1 + 1e-11); here it is
+// exp(n log1p(-p)) in long double, exact to the double.
 double binomial_pdf(std::int64_t k, std::int64_t n, double p) {
+    if (k == 0 && n > 0 && p > 0.0 && p < 1.0) {
+        using real = long double;
+        return static_cast<double>(std::exp(static_cast<real>(n) * std::log1p(-static_cast<real>(p))));
+    }
     return boost::math::pdf(binomial_dist(static_cast<double>(n), p), static_cast<double>(k));
 }
 
@@ -97,7 +106,7 @@ double StageCount::pdf(std::int64_t k) const {
     if (least_ == most_) return 1.0;
     switch (kind_) {
         case Kind::binomial:
-            return boost::math::pdf(binomial_dist(static_cast<double>(n_), p_), static_cast<double>(k));
+            return binomial_pdf(k, n_, p_);
         case Kind::poisson:
             return boost::math::pdf(poisson_dist(p_), static_cast<double>(k));
         case Kind::hypergeometric:

@@ -9,9 +9,11 @@
 //
 // Accuracy: binomial and Poisson, that of Boost.Math with long double
 // promotion, a few ulps relative for cdf and ccdf, each computed from its own
-// side, so that a probability near 1 keeps its small complement.
-// Hypergeometric: within 1e-13 relative of Boost's own pdf and tails
-// (tests/numerics/exact/attributes/stage_count_test.cpp).
+// side, so that a probability near 1 keeps its small complement; the
+// binomial P(X = 0) is exp(n log1p(-p)), not Boost's pow(1 - p, n), which
+// loses up to n / 2 ulps. Hypergeometric: within 1e-13 relative of Boost's
+// own pdf and tails, and of the exact products at the ends of the support
+// of lots of millions (tests/numerics/exact/attributes/stage_count_test.cpp).
 #pragma once
 
 #include <cstdint>

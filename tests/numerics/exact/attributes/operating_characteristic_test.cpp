@@ -179,6 +179,10 @@ const SamplingPlan multiple_plans[] = {
     {{{8, 0, 3}, {8, 2, 4}, {8, 4, 5}}},
     {{{6, 0, 4}, {6, 1, 5}, {6, 3, 6}, {6, 5, 6}}},
     {{{12, 0, 5}, {10, 3, 6}, {7, 6, 7}}},
+    // Undecided bands wider than the samples can reach: only the counts up to
+    // the sample so far are carried.
+    {{{5, 0, 9}, {5, 9, 10}}},
+    {{{4, 0, 12}, {4, 2, 12}, {4, 11, 12}}},
 };
 
 TEST(MultiplePlanOc, BinomialEqualsEnumeration) {
@@ -245,6 +249,88 @@ TEST(MultiplePlanOc, LotEqualsEnumeration) {
             }
         }
     }
+}
+
+// ---- the work of an evaluation ---------------------------------------------
+
+// 50/1/4+50/4/5 at a quality where every weight is positive: stage 1 starts
+// from the count 0 (3 tail calls) and carries the counts 2 and 3 (two point
+// probabilities, two products); stage 2 makes 3 tail calls for each.
+TEST(OcWork, CountsWhatAnEvaluationDoes) {
+    const SamplingPlan plan{{{50, 1, 4}, {50, 4, 5}}};
+    const double tail1 = 1.0 + std::sqrt(5.0) / 32.0, tail2 = 1.0 + std::sqrt(6.0) / 32.0;
+    const struct {
+        Model model;
+        double point_cost, tail1, tail2;
+    } cases[] = {{{exact::ModelKind::binomial, 0}, 1.0, tail1, tail2},
+                 {{exact::ModelKind::poisson, 0}, 1.0, tail1, tail2},
+                 {{exact::ModelKind::hypergeometric, 1000},
+                  3.0,
+                  3.0 + std::sqrt(5.0) / 8.0,
+                  3.0 + std::sqrt(6.0) / 8.0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "model " << int(c.model.kind));
+        const OcWork done = exact::operating_point(plan, c.model, 0.05).work;
+        EXPECT_EQ(done.tail_probabilities, 9.0);
+        EXPECT_EQ(done.point_probabilities, 2.0);
+        EXPECT_EQ(done.products, 2.0);
+        // Stage 1 holds its one weight, the two carried and (binomial,
+        // Poisson) the two point probabilities.
+        EXPECT_EQ(done.values_held, c.model.kind == exact::ModelKind::hypergeometric ? 3.0 : 5.0);
+        EXPECT_DOUBLE_EQ(done.units, 3.0 * c.tail1 + 6.0 * c.tail2 + 2.0 * c.point_cost + 2.0 / 512.0);
+        const OcWork bound = exact::oc_work(plan, c.model);
+        EXPECT_EQ(bound.tail_probabilities, done.tail_probabilities);
+        EXPECT_EQ(bound.point_probabilities, done.point_probabilities);
+        EXPECT_EQ(bound.products, done.products);
+        EXPECT_EQ(bound.values_held, done.values_held);
+        EXPECT_DOUBLE_EQ(bound.units, done.units);
+    }
+    // Where the first sample is sure to hold nothing, nothing is carried.
+    const OcWork none = exact::operating_point(plan, exact::ModelKind::binomial, 0.0).work;
+    EXPECT_EQ(none.tail_probabilities, 3.0);
+    EXPECT_EQ(none.products, 0.0);
+}
+
+// The bound holds for every plan, model and quality: what a command weighs
+// before it starts is never less than what the evaluation does.
+TEST(OcWork, BoundsEveryEvaluation) {
+    std::vector<SamplingPlan> plans(std::begin(multiple_plans), std::end(multiple_plans));
+    plans.push_back(single(50, 2));
+    plans.push_back({{{1000, 0, 3000}, {1000, 1000, 3000}, {1000, 2999, 3000}}});
+    plans.push_back({{{30, 0, 30}, {30, 29, 30}}});
+    for (const SamplingPlan& plan : plans) {
+        const std::int64_t total = exact::cumulative_sample_size(plan);
+        for (const Model model : {Model{exact::ModelKind::binomial, 0}, Model{exact::ModelKind::poisson, 0},
+                                  Model{exact::ModelKind::hypergeometric, total},
+                                  Model{exact::ModelKind::hypergeometric, 10 * total}}) {
+            const OcWork bound = exact::oc_work(plan, model);
+            for (const double q : {0.0, 0.001, 0.05, 0.3, 0.5, 0.9, 1.0}) {
+                SCOPED_TRACE(testing::Message() << plan.stages.size() << " stages, n1 = " << plan.stages[0].n
+                                                << ", model " << int(model.kind) << ", q = " << q);
+                const OcWork done = exact::operating_point(plan, model, q).work;
+                EXPECT_LE(done.tail_probabilities, bound.tail_probabilities);
+                EXPECT_LE(done.point_probabilities, bound.point_probabilities);
+                EXPECT_LE(done.products, bound.products);
+                EXPECT_LE(done.values_held, bound.values_held);
+                EXPECT_LE(done.units, bound.units);
+                // An evaluation holds at most two values per unit of its work.
+                EXPECT_LE(bound.values_held, 2.0 * bound.units);
+            }
+        }
+    }
+}
+
+// The bound follows what the samples can reach, not the nominal band: a
+// first stage of 10 with its rejection number at a million carries 10 counts;
+// a first stage of 10^9 with a band as wide needs gigabytes, and says so.
+TEST(OcWork, BandsAreWhatTheSamplesReach) {
+    const SamplingPlan narrow{{{10, 0, 1000000}, {10, 1, 1000000}, {1000000, 999999, 1000000}}};
+    const OcWork small = exact::oc_work(narrow, Model{});
+    EXPECT_LE(small.values_held, 1 + 10 + 10 + 19 + 19);
+    const OperatingPoint point = exact::operating_point(narrow, exact::ModelKind::binomial, 0.5);
+    EXPECT_NEAR(point.pa + point.pr, 1.0, 1e-12);
+    const SamplingPlan wide{{{1000000000, 0, 1000000000}, {1000000000, 999999999, 1000000000}}};
+    EXPECT_GE(8.0 * exact::oc_work(wide, Model{}).values_held, 8e9);
 }
 
 // ---- plan rules -----------------------------------------------------------

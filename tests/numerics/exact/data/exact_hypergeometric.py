@@ -6,7 +6,10 @@ from fractions import Fraction
 from math import comb
 
 cases = [(100, 5, 50, 2), (100, 15, 50, 2), (1000, 50, 67, 6), (1000, 150, 67, 6), (200000, 2000, 315, 2),
-         (100000, 1000, 2000, 30), (100000, 1000, 2000, 5), (5000, 2500, 2500, 1300), (20000, 19000, 300, 290)]
+         (100000, 1000, 2000, 30), (100000, 1000, 2000, 5), (5000, 2500, 2500, 1300), (20000, 19000, 300, 290),
+         # The ends of the support in a lot of millions, where one of the
+         # binomial factors is (1 - p)^m with m in the millions.
+         (8010019, 7769718, 10, 0), (8010019, 7769718, 10, 9), (8010019, 240301, 10, 0)]
 for N, D, n, k in cases:
     low = max(0, n + D - N)
     total = comb(N, n)

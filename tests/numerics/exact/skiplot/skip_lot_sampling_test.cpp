@@ -139,9 +139,9 @@ TEST(SkipLot, AgreesWithASimulationOfTheProcedure) {
 }
 
 TEST(SkipLot, InvariantsAndTheDirectionOfFAndI) {
-    const OperatingPoint sure{1.0, 0.0, 20.0, {}};
-    const OperatingPoint never{0.0, 1.0, 20.0, {}};
-    const OperatingPoint half{0.5, 0.5, 20.0, {}};
+    const OperatingPoint sure{1.0, 0.0, 20.0, {}, {}};
+    const OperatingPoint never{0.0, 1.0, 20.0, {}, {}};
+    const OperatingPoint half{0.5, 0.5, 20.0, {}, {}};
     EXPECT_EQ(skip_lot_from_reference(0.3, 4, sure).pa, 1.0);
     EXPECT_EQ(skip_lot_from_reference(0.3, 4, never).pa, 0.0);
     EXPECT_EQ(skip_lot_from_reference(0.3, 4, never).fraction_inspected, 1.0);
@@ -150,7 +150,7 @@ TEST(SkipLot, InvariantsAndTheDirectionOfFAndI) {
     // NIST e-Handbook 6.2.7: for a fixed i a smaller f raises Pa; for a
     // fixed f a smaller i raises Pa; the ASN is F times the reference's.
     for (const double p : {0.2, 0.6, 0.95}) {
-        const OperatingPoint reference{p, 1 - p, 20.0, {}};
+        const OperatingPoint reference{p, 1 - p, 20.0, {}, {}};
         EXPECT_GT(skip_lot_from_reference(0.25, 3, reference).pa,
                   skip_lot_from_reference(0.5, 3, reference).pa);
         EXPECT_GT(skip_lot_from_reference(0.25, 2, reference).pa,

@@ -62,18 +62,14 @@ struct Search {
     std::int64_t check_weight = 1;  // what a check costs in OC evaluations
     LeastInspectionDesign best = refused(SearchStatus::no_plan);
     std::int64_t evaluated = 0;
-    std::int64_t work = 0;
+    double work = 0.0;
     bool cut_short = false;
 
-    // Counts an evaluation of `plan`; false once the work limit is reached.
+    // Counts an evaluation of `plan` (oc_work's bound of it); false once the
+    // work limit is reached.
     bool afford(const SamplingPlan& plan, std::int64_t weight = 1) {
-        // An OC evaluation costs about one distribution call per count still
-        // undecided after each stage but the last.
-        std::int64_t cost = 1;
-        for (std::size_t i = 0; i + 1 < plan.stages.size(); ++i)
-            cost += plan.stages[i].re - plan.stages[i].ac - 1;
-        work += weight * cost;
-        if (work > request.work_limit) cut_short = true;
+        work += static_cast<double>(weight) * oc_work(plan, Model{request.kind, request.lot}).units;
+        if (work > static_cast<double>(request.work_limit)) cut_short = true;
         return !cut_short;
     }
 
@@ -129,9 +125,11 @@ struct Search {
         else
             doubles();
         best.plans_evaluated = evaluated;
+        best.work = work;
         if (cut_short) {
             LeastInspectionDesign refusal = refused(SearchStatus::work_limit_reached);
             refusal.plans_evaluated = evaluated;
+            refusal.work = work;
             return refusal;
         }
         if (best.status == SearchStatus::found)

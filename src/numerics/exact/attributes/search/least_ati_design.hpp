@@ -45,12 +45,12 @@
 
 namespace varnoke::exact {
 
-// The work a search may do before it refuses the request: OC evaluations,
-// each weighted by one plus the counts left undecided after each stage but
-// the last (what its cost grows with), an AOQL check counted as ten
-// evaluations (in a lot as a hundred). The limit is a few seconds of work on
-// the machines measured; past it the request is refused, not left to run.
-inline constexpr std::int64_t LEAST_INSPECTION_WORK_LIMIT = 1'000'000;
+// The work a search may do before it refuses the request: its OC
+// evaluations in oc_work's units (operating_characteristic.hpp), an AOQL
+// check counted as ten evaluations (in a lot as a hundred). The limit is a
+// few seconds of work on the machine measured; past it the request is
+// refused, not left to run.
+inline constexpr std::int64_t LEAST_INSPECTION_WORK_LIMIT = 6'000'000;
 
 struct LeastInspectionProblem {
     ModelKind kind = ModelKind::binomial;
@@ -68,6 +68,7 @@ struct LeastInspectionDesign {
     double pa_at_ltpd = 0.0;     // NaN for AOQL designs without an LTPD
     AverageOutgoingQualityLimit aoql;
     std::int64_t plans_evaluated = 0;  // OC evaluations of the search, for benchmarks
+    double work = 0.0;                 // the search's work, in the units of its limit
 };
 
 // 0 < ltpd < 1 (a fraction), p̄ < ltpd, 0 < beta < 1.

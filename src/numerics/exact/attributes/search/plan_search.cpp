@@ -23,8 +23,10 @@ Design design_plan(const DesignProblem& request) {
     if (!is_risk(request.alpha) || !is_risk(request.beta)) return refused(SearchStatus::risks_out_of_range);
     if (request.stages != 1 && request.stages != 2) return refused(SearchStatus::stages_not_supported);
 
+    if (request.largest_sample < 1) return refused(SearchStatus::sample_bound_out_of_range);
     detail::DesignPoints points;
     points.kind = request.model.kind;
+    points.largest_total = request.largest_sample;
     points.quality[0] = request.p1;
     points.quality[1] = request.p2;
     if (points.kind == ModelKind::hypergeometric) {

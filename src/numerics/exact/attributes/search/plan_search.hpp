@@ -11,7 +11,9 @@
 //
 // With a lot of N units the points stand for D1 = p1 N and D2 = p2 N
 // nonconforming units, rounded to the nearest whole number
-// (defectives_in_lot), and the total sample is at most N.
+// (defectives_in_lot), and the total sample is at most N. Under every model
+// the total sample is at most the request's largest_sample, so that its
+// counts stay within what the companion's commands read.
 //
 // Method, single plans: for a fixed ac, Pa falls as n grows (a larger sample
 // holds a smaller one), so the n that meet p1 are those up to some nmax(ac)
@@ -31,16 +33,18 @@
 // the largest value with P(X1 + X2 <= re1 - 1 | p2) <= beta (both necessary,
 // since such outcomes are accepted); for each (ac1, re1) the only candidate
 // is the smallest ac2 >= re1 - 1 that meets p1, because Pa grows with ac2.
-// The stage counts' probabilities of each m are tabled once per point.
+// The stage counts' probabilities of each m are tabled once per point (the
+// small counts only, at most 64 MB a point).
 //
 // Cost (bench/plan_search_bench.cpp): single plans in milliseconds up to
 // samples of millions (1 % against 1.01 %: n = 8,518,555 in 3.5 ms); double
-// plans in milliseconds for first samples of a few thousand, 0.8 s at 7,684
+// plans in milliseconds for first samples of a few thousand, 0.6 s at 7,684
 // (Poisson, 1 % against 1.25 %), and out of reach at some 230,000 (1 %
-// against 1.05 %), where the pairs (ac1, re1) run into the millions. So the
-// double search has a work limit, DOUBLE_PLAN_SEARCH_WORK_LIMIT terms of the
-// acceptance sums (a few seconds), past which it refuses the request
-// (work_limit_reached) rather than run for hours.
+// against 1.05 %), where the pairs (ac1, re1) run into the millions, or
+// where the first sample grows by millions of units from n*/2 to the plan.
+// So the double search has a work limit, DOUBLE_PLAN_SEARCH_WORK_LIMIT (a
+// few seconds), past which it refuses the request (work_limit_reached)
+// rather than run for hours (bench/work_limit_bench.cpp: refused in 1 to 3 s).
 //
 // Accuracy: decisions compare Boost's probabilities (long double inside) to
 // the risks, so a plan is refused or taken correctly unless its Pa lies
@@ -54,9 +58,16 @@
 #include "numerics/exact/search_status.hpp"
 
 namespace varnoke::exact {
-// Terms of the acceptance sums that a double-plan search may add up before it
-// refuses the request.
-inline constexpr std::int64_t DOUBLE_PLAN_SEARCH_WORK_LIMIT = 1'200'000'000;
+// The work a double-plan search may do before it refuses the request: the
+// terms of the acceptance sums it adds up (about 2 ns each on the machine
+// measured), and each probability of a stage count it computes, counted as
+// 500 terms (2,000 in a lot).
+inline constexpr std::int64_t DOUBLE_PLAN_SEARCH_WORK_LIMIT = 3'000'000'000;
+
+// The largest total sample a design proposes: the largest count the
+// companion's commands read (plan::MAX_COUNT), so that a designed plan can
+// be given to every command.
+inline constexpr std::int64_t MAX_DESIGN_SAMPLE = 1'000'000'000;
 
 struct DesignProblem {
     double p1 = 0.0;     // producer's point: fraction nonconforming (per unit for Poisson), 0 < p1 < p2 < 1
@@ -66,6 +77,7 @@ struct DesignProblem {
     Model model{};
     int stages = 1;  // 1, or 2 for the double plan with n2 = n1
     std::int64_t double_plan_work_limit = DOUBLE_PLAN_SEARCH_WORK_LIMIT;
+    std::int64_t largest_sample = MAX_DESIGN_SAMPLE;  // the largest total sample, at least 1
 };
 
 struct Design {
@@ -75,6 +87,7 @@ struct Design {
     double pa_at_p2 = 0.0;
     std::int64_t defectives_at_p1 = -1;  // D1 and D2, for a lot only
     std::int64_t defectives_at_p2 = -1;
+    std::int64_t work = 0;  // the double search's work, in the units of its limit
 };
 
 Design design_plan(const DesignProblem& request);

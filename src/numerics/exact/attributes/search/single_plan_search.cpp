@@ -15,7 +15,7 @@ Design search_single_plan(const DesignPoints& points, double alpha, double beta)
     // (a plan (n, ac) that meets p1 meets it at n* <= n too): the search
     // starts there, and the search of each bound at n*.
     const std::int64_t n_star = smallest_most_powerful_sample(points, alpha, beta);
-    if (n_star > limit) return Design{SearchStatus::lot_too_small, {}, 0.0, 0.0, -1, -1};
+    if (n_star > limit) return Design{beyond_largest_sample(points), {}, 0.0, 0.0, -1, -1};
     const StageCount at_n_star = points.first(0, n_star);
     const std::int64_t first_ac =
         first_where(0, n_star - 1, [&](std::int64_t c) { return at_n_star.cdf(c) >= least_at_p1; });
@@ -27,7 +27,7 @@ Design search_single_plan(const DesignPoints& points, double alpha, double beta)
         const std::int64_t nmin = first_where(
             std::max(ac + 1, meets_p2_from), limit,
             [&](std::int64_t n) { return points.first(1, n).cdf(ac) <= beta; }, step_p2);
-        if (nmin > limit) break;  // only in a lot, once ac reaches D2
+        if (nmin > limit) break;  // in a lot once ac reaches D2, or past the bound on the sample
         const std::int64_t nfail = first_where(
             std::max(ac + 1, fails_p1_from), limit,
             [&](std::int64_t n) { return points.first(0, n).cdf(ac) < least_at_p1; }, step_p1);
@@ -43,7 +43,7 @@ Design search_single_plan(const DesignPoints& points, double alpha, double beta)
         fails_p1_from = std::min(nfail, limit);
     }
     Design d;
-    d.status = SearchStatus::lot_too_small;
+    d.status = beyond_largest_sample(points);
     return d;
 }
 

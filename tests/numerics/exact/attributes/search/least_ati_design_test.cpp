@@ -328,5 +328,31 @@ TEST(LeastInspection, StopsAtTheWorkLimit) {
     }
 }
 
+// The limit holds, counted in oc_work's units: a search in a lot of 10^9 at
+// a process average of 0.5 % (plans of tens of thousands, every evaluation a
+// sum over the lot's counts) stops one evaluation past any limit, and a
+// search that ends reports work within the limit.
+TEST(LeastInspection, WorkLimitHoldsCounted) {
+    for (const std::int64_t limit : {std::int64_t{10'000}, std::int64_t{60'000}}) {
+        for (const std::size_t stages : {std::size_t{1}, std::size_t{2}}) {
+            SCOPED_TRACE(testing::Message() << "limit " << limit << ", stages " << stages);
+            exact::LeastInspectionProblem r{ModelKind::hypergeometric, 1'000'000'000, 0.005, stages};
+            r.work_limit = limit;
+            for (const LeastInspectionDesign& cut : {exact::least_inspection_for_ltpd(r, 0.01, 0.10),
+                                                     exact::least_inspection_for_aoql(r, 0.006)}) {
+                EXPECT_EQ(cut.status, SearchStatus::work_limit_reached);
+                EXPECT_GT(cut.work, static_cast<double>(limit));
+                // One evaluation past it: an AOQL check in a lot weighs 100.
+                EXPECT_LE(cut.work, static_cast<double>(limit) + 100 * 5'000.0);
+            }
+        }
+    }
+    const exact::LeastInspectionProblem ok{ModelKind::binomial, 5000, 0.01, 2};
+    const LeastInspectionDesign done = exact::least_inspection_for_ltpd(ok, 0.05, 0.10);
+    ASSERT_EQ(done.status, SearchStatus::found);
+    EXPECT_GT(done.work, 0.0);
+    EXPECT_LE(done.work, static_cast<double>(exact::LEAST_INSPECTION_WORK_LIMIT));
+}
+
 }  // namespace
 }  // namespace varnoke::exact

@@ -9,6 +9,7 @@
 #include <boost/math/distributions/hypergeometric.hpp>
 #include <boost/math/distributions/poisson.hpp>
 #include <cstdint>
+#include <string>
 
 #include "numerics/exact/attributes/operating_characteristic.hpp"
 
@@ -259,6 +260,94 @@ TEST(PlanSearch, DoublePlansStopAtTheWorkLimit) {
     EXPECT_NE(exact::search_refusal(cut.status)[0], '\0');
     r.double_plan_work_limit = exact::DOUBLE_PLAN_SEARCH_WORK_LIMIT;
     EXPECT_EQ(exact::design_plan(r).plan.stages[0].n, unlimited.plan.stages[0].n);
+}
+
+// A design stays within the largest total sample asked for (the commands
+// read counts up to 10^9): a bound one unit below the smallest plan refuses
+// the request as needing a larger sample, under every model and for double
+// plans alike; a bound at the plan gives it.
+TEST(PlanSearch, StaysWithinTheLargestSample) {
+    for (const Model model : {Model{exact::ModelKind::binomial, 0}, Model{exact::ModelKind::poisson, 0},
+                              Model{exact::ModelKind::hypergeometric, 1000}}) {
+        for (const int stages : {1, 2}) {
+            SCOPED_TRACE(testing::Message() << "model " << int(model.kind) << ", stages " << stages);
+            exact::DesignProblem r{
+                .p1 = 0.05, .p2 = 0.15, .alpha = 0.05, .beta = 0.10, .model = model, .stages = stages};
+            const Design free = exact::design_plan(r);
+            ASSERT_EQ(free.status, SearchStatus::found);
+            const std::int64_t total = exact::cumulative_sample_size(free.plan);
+            r.largest_sample = total;
+            const Design at = exact::design_plan(r);
+            ASSERT_EQ(at.status, SearchStatus::found);
+            EXPECT_EQ(exact::cumulative_sample_size(at.plan), total);
+            r.largest_sample = total - 1;
+            EXPECT_EQ(exact::design_plan(r).status, SearchStatus::sample_too_large);
+        }
+    }
+    exact::DesignProblem bad{.p1 = 0.05, .p2 = 0.15, .alpha = 0.05, .beta = 0.10};
+    bad.largest_sample = 0;
+    EXPECT_EQ(exact::design_plan(bad).status, SearchStatus::sample_bound_out_of_range);
+}
+
+// 10^-6 % against 2 * 10^-6 %, risks 0.05: the smallest plan takes
+// 1,570,740,506 units, beyond the default bound of 10^9; so does any plan
+// for 10^-300 %. Neither refusal speaks of a lot, as there is none.
+TEST(PlanSearch, RequestsBeyondTheLargestSampleSaySo) {
+    exact::DesignProblem r{.p1 = 1e-8, .p2 = 2e-8, .alpha = 0.05, .beta = 0.05};
+    EXPECT_EQ(r.largest_sample, exact::MAX_DESIGN_SAMPLE);
+    const Design refused = exact::design_plan(r);
+    EXPECT_EQ(refused.status, SearchStatus::sample_too_large);
+    EXPECT_FALSE(exact::is_bad_request(refused.status));
+    const std::string sentence = exact::search_refusal(refused.status);
+    EXPECT_NE(sentence.find("1000000000"), std::string::npos) << sentence;
+    EXPECT_EQ(sentence.find("lot"), std::string::npos) << sentence;
+    // Past the bound the plan is the one that needs more (checked with Boost).
+    r.largest_sample = 2'000'000'000;
+    const Design beyond = exact::design_plan(r);
+    ASSERT_EQ(beyond.status, SearchStatus::found);
+    const Stage s = beyond.plan.stages[0];
+    EXPECT_EQ(s.n, 1570740506);
+    EXPECT_GE(boost_acceptance(Model{}, s.n, s.ac, r.p1), 0.95);
+    EXPECT_LE(boost_acceptance(Model{}, s.n, s.ac, r.p2), 0.05);
+    EXPECT_GT(boost_acceptance(Model{}, s.n - 1, s.ac, r.p2), 0.05);
+    for (const int stages : {1, 2}) {
+        const exact::DesignProblem tiny{
+            .p1 = 1e-302, .p2 = 2e-302, .alpha = 0.05, .beta = 0.05, .stages = stages};
+        EXPECT_EQ(exact::design_plan(tiny).status, SearchStatus::sample_too_large);
+    }
+}
+
+// The double search's work limit holds, counted in its own units: searches
+// that cannot end within it (1 % against 1.05 %, first samples of some
+// 230,000; 40 % against 40.5 % in a lot of a million, whose tables would
+// grow to gigabytes) stop within one step past the limit, whatever the
+// limit; a search that ends reports the work it took.
+TEST(PlanSearch, DoubleSearchWorkLimitHolds) {
+    const exact::DesignProblem searches[] = {
+        {.p1 = 0.01, .p2 = 0.0105, .alpha = 0.05, .beta = 0.10, .stages = 2},
+        {.p1 = 0.40,
+         .p2 = 0.405,
+         .alpha = 0.05,
+         .beta = 0.05,
+         .model = {exact::ModelKind::hypergeometric, 1000000},
+         .stages = 2},
+    };
+    for (exact::DesignProblem r : searches) {
+        for (const std::int64_t limit : {std::int64_t{1'000'000}, std::int64_t{100'000'000}}) {
+            SCOPED_TRACE(testing::Message() << r.p1 << " against " << r.p2 << ", limit " << limit);
+            r.double_plan_work_limit = limit;
+            const Design d = exact::design_plan(r);
+            EXPECT_EQ(d.status, SearchStatus::work_limit_reached);
+            EXPECT_GT(d.work, limit);
+            // One step: a sum of up to 2 m terms and the probabilities it computes.
+            EXPECT_LE(d.work, limit + 20'000'000);
+        }
+    }
+    const exact::DesignProblem small{.p1 = 0.01, .p2 = 0.015, .alpha = 0.05, .beta = 0.10, .stages = 2};
+    const Design found = exact::design_plan(small);
+    ASSERT_EQ(found.status, SearchStatus::found);
+    EXPECT_GT(found.work, 0);
+    EXPECT_LE(found.work, exact::DOUBLE_PLAN_SEARCH_WORK_LIMIT);
 }
 
 }  // namespace

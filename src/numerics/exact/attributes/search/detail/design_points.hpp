@@ -3,12 +3,14 @@
 // first whole number where a monotone condition holds.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 
 #include "numerics/exact/attributes/operating_characteristic.hpp"
 #include "numerics/exact/attributes/sampling_plan.hpp"
 #include "numerics/exact/attributes/stage_count.hpp"
+#include "numerics/exact/search_status.hpp"
 
 namespace varnoke::exact::detail {
 
@@ -42,11 +44,21 @@ struct DesignPoints {
         return operating_point(plan, Model{kind, lot}, quality[j]).pa;
     }
 
-    // The largest total sample size: the lot, or (practically) none.
+    std::int64_t largest_total = 0;  // the request's bound on the total sample
+
+    // The largest total sample size: the request's bound, and the lot.
     std::int64_t largest_sample() const {
-        return kind == ModelKind::hypergeometric ? lot : std::int64_t{1} << 53;
+        return kind == ModelKind::hypergeometric ? std::min(lot, largest_total) : largest_total;
     }
 };
+
+// Why no plan within largest_sample() was found: the lot, where the lot is
+// the bound, or the request's bound on the sample.
+inline SearchStatus beyond_largest_sample(const DesignPoints& points) {
+    return points.kind == ModelKind::hypergeometric && points.lot <= points.largest_total
+               ? SearchStatus::lot_too_small
+               : SearchStatus::sample_too_large;
+}
 
 // The smallest k in [from, limit] where `holds(k)` is true, for a condition
 // that is false up to some k and true from there on; limit + 1 when it never
