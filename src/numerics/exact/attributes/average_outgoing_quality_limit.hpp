@@ -2,6 +2,10 @@
 // outgoing quality over all incoming qualities, and the quality at which it
 // is reached.
 //
+// Synopsis
+//   average_outgoing_quality_limit(plan, kind, lot)   the AOQL and where it is reached
+//   aoql_at_most(plan, kind, lot, limit, hint)         for design searches: stops early above a limit
+//
 // Method, binomial and Poisson: AOQ(p) is 0 at p = 0 and, beyond the
 // quality q_hi where Pa falls to 1e-12, below 1e-12 p, so the maximum lies
 // in [0, q_hi] (q_hi from the exact OC's root, as for the levels). A scan
@@ -20,13 +24,19 @@
 // the local maxima and each is refined by bisection on the sign of
 // AOQ(D + 1) - AOQ(D).
 //
-// Reference: R. P. Brent, Algorithms for Minimization without Derivatives
-// (Prentice-Hall, 1973), ch. 5; Dodge and Romig (1959) for the AOQL.
+// Reference
+//   R. P. Brent, Algorithms for Minimization without Derivatives
+//   (Prentice-Hall, 1973), ch. 5; Dodge and Romig (1959) for the AOQL.
 //
-// Accuracy (tests/numerics/exact/attributes/average_outgoing_quality_limit_test.cpp): never
-// below the maximum of a dense grid, within 1e-9 (absolute, as a fraction)
-// of the maximum of a fine grid around the location; in a lot equal to the
-// maximum over every D.
+// Accuracy
+//   Never below the maximum of a dense grid, within 1e-9 (absolute, as a
+//   fraction) of the maximum of a fine grid around the location; in a lot
+//   equal to the maximum over every D.
+//   Measured by: ctest --preset default -R Aoql
+//   (tests/numerics/exact/attributes/average_outgoing_quality_limit_test.cpp).
+//
+// Outside the domain
+//   A lot that does not hold the plan gives a NaN AOQL and quality.
 #pragma once
 
 #include <cstdint>

@@ -3,24 +3,43 @@
 // IQL where it accepts half of the lots, the UQL where it rejects with the
 // yield probability.
 //
-// Method: for the binomial and Poisson models Pa falls continuously and
-// strictly from 1 as the quality worsens, and the level is the root of
-// Pa(q) - target, bracketed by [0, 1] (binomial) or by doubling an upper end
-// (Poisson), and found with Boost.Math's TOMS 748 (Alefeld, Potra and Shi,
-// ACM TOMS 21 (1995) 327-344) until the bracket is as narrow as two
-// neighbouring doubles allow. Of the two ends the one where Pa is nearer
-// the target is the level. For a finite lot Pa moves in steps of one
-// nonconforming unit D and does not rise with D, so the levels are found by
-// bisection on the whole numbers 0..N:
-//   AQL: the largest D/N with Pa >= yield,
-//   IQL: the smallest D/N with Pa <= 0.5,
-//   UQL: the smallest D/N with Pa <= 1 - yield.
-// No incomplete-beta inverse is involved, so nothing depends on Boost's
-// ibeta_inv, which throws for some symmetric arguments.
+// Synopsis
+//   quality_accepted_with(plan, kind, target)                 binomial or Poisson
+//   largest_lot_quality_accepted_at_least(plan, lot, target)  in a lot: the AQL's rule
+//   smallest_lot_quality_accepted_at_most(plan, lot, target)  in a lot: the IQL's and UQL's
+//   level_roots(plan, model, acceptance_yield, rejection_yield)  the three levels
 //
-// Accuracy (tests/numerics/exact/attributes/level_roots_test.cpp): Pa at the level equals
-// the target within 1e-12 for the plans tested, far inside the 1e-9 asked;
-// single binomial levels agree with Boost's ibetac_inv to 1e-12 relatively.
+// Method
+//   Binomial and Poisson: Pa falls continuously and strictly from 1 as the
+//   quality worsens; the level is the root of Pa(q) - target, bracketed by
+//   [0, 1] (binomial) or by doubling an upper end (Poisson), and found with
+//   TOMS 748 until the bracket is as narrow as two neighbouring doubles
+//   allow; of the two ends the one where Pa is nearer the target is the
+//   level. A finite lot: Pa moves in steps of one nonconforming unit D and
+//   does not rise with D, so the levels are found by bisection on the whole
+//   numbers 0 ... N:
+//     AQL: the largest D/N with Pa >= yield,
+//     IQL: the smallest D/N with Pa <= 0.5,
+//     UQL: the smallest D/N with Pa <= 1 - yield.
+//   No incomplete-beta inverse is involved, so nothing depends on Boost's
+//   ibeta_inv, which throws for some symmetric arguments.
+//
+// Reference
+//   G. E. Alefeld, F. A. Potra and Y. Shi, Algorithm 748: Enclosing Zeros of
+//   Continuous Functions, ACM TOMS 21 (1995) 327-344 (Boost.Math's
+//   toms748_solve).
+//
+// Accuracy
+//   Pa at the level equals the target within 1e-12 for the plans tested, far
+//   inside the 1e-9 asked; single binomial levels agree with the reference
+//   levels (Boost's ibeta_inv in long double) to 1e-12 relatively.
+//   Measured by: ctest --preset default -R LevelRoots
+//   (tests/numerics/exact/attributes/level_roots_test.cpp, with
+//   tests/data/reference_levels.tsv).
+//
+// Outside the domain
+//   A target outside (0, 1), or a lot that does not hold the plan, gives a
+//   NaN quality (and D = -1).
 #pragma once
 
 #include <cstdint>

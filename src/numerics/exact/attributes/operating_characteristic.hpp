@@ -1,6 +1,40 @@
 // The operating characteristic of a sampling plan of any number of stages,
 // exact for every model: the decision probabilities of every stage from the
 // joint distribution of the counts, stage by stage.
+//
+// Synopsis
+//   operating_point(plan, kind, quality)        binomial or Poisson
+//   operating_point_in_lot(plan, lot, D)        a lot of N holding D (hypergeometric)
+//   operating_point(plan, model, quality)       either, the quality standing for D in a lot
+//   defectives_in_lot(p, lot)                   the D a fraction stands for
+//   oc_work(plan, model)                        a bound on the work and memory of one evaluation
+//
+// Method
+//   The distribution of the cumulative count among the outcomes still
+//   undecided is carried from stage to stage; acceptance and rejection are
+//   summed from their own tails; the ASN is sum_i n_i P(stage i is reached),
+//   without curtailment. A single stage reduces to Boost's cdf and its
+//   complement, bit for bit (the recursion is written out in
+//   operating_characteristic.cpp).
+//
+// Reference
+//   The stage-by-stage recursion of multiple sampling, e.g. D. C.
+//   Montgomery, Introduction to Statistical Quality Control, ch. 15 (double
+//   sampling), and I. W. Burr's tabulation of multiple plans.
+//
+// Accuracy
+//   Single binomial and Poisson plans equal Boost's cdf and its complement;
+//   double to four-stage plans agree with a long-double enumeration of every
+//   outcome within 2e-15 (held to 1e-12), for the acceptance and rejection
+//   probabilities, E[count ; accepted] and the ASN alike; the work of every
+//   evaluation stays within oc_work.
+//   Measured by: ctest --preset default -R
+//   'SinglePlanOc|MultiplePlanOc|OperatingPoint|OcWork|DefectivesInLot'
+//   (tests/numerics/exact/attributes/operating_characteristic_test.cpp).
+//
+// Outside the domain
+//   A plan that breaks a rule of broken_plan_rule, a quality outside its
+//   range, or a lot that does not hold the plan give NaN probabilities.
 #pragma once
 
 #include <cstdint>

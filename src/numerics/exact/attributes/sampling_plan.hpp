@@ -1,5 +1,22 @@
 // Attribute sampling plans of one or more stages, and the population models
 // under which their operating characteristic is computed.
+//
+// Synopsis
+//   Stage, SamplingPlan              a plan's stages: own sample size, cumulative ac and re
+//   cumulative_sample_size(plan, k)  the total sample of the first k stages
+//   broken_plan_rule(plan)           the rule a plan breaks, as a sentence, or nothing
+//   lot_holds_plan(plan, lot)        whether a lot can be sampled by the plan
+//   ModelKind, Model                 binomial, hypergeometric (a lot of N), Poisson
+//
+// Rules (broken_plan_rule): every stage n >= 1 and 0 <= ac < re; ac and re
+// never fall from stage to stage; the last stage decides (re = ac + 1); ac
+// below the cumulative sample. Before the last stage ac may be -1: no
+// acceptance at that stage, as the standard's multiple tables print it (#).
+//
+// Accuracy: exact integer arithmetic; the total sample is checked before it
+// is summed, so it cannot overflow.
+//   Measured by: ctest --preset default -R SamplingPlan
+//   (tests/numerics/exact/attributes/operating_characteristic_test.cpp).
 #pragma once
 
 #include <cstdint>

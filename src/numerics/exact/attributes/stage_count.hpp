@@ -1,19 +1,39 @@
-// The number of nonconforming units (or nonconformities) found in one sample:
+// The count of nonconforming units (or nonconformities) found in one sample:
 // binomial, Poisson or hypergeometric, with the four quantities the operating
-// characteristic needs. Binomial and Poisson are Boost.Math's distributions
-// under policy. The hypergeometric probabilities are Boost's binomial
-// probabilities combined as in Loader's method, and its tails summed as
-// Boost sums them (stage_count.cpp says why). This class also adds the
-// degenerate cases Boost refuses (a Poisson mean of 0, counts outside the
-// support) and the partial mean.
+// characteristic needs.
 //
-// Accuracy: binomial and Poisson, that of Boost.Math with long double
-// promotion, a few ulps relative for cdf and ccdf, each computed from its own
-// side, so that a probability near 1 keeps its small complement; the
-// binomial P(X = 0) is exp(n log1p(-p)), not Boost's pow(1 - p, n), which
-// loses up to n / 2 ulps. Hypergeometric: within 1e-13 relative of Boost's
-// own pdf and tails, and of the exact products at the ends of the support
-// of lots of millions (tests/numerics/exact/attributes/stage_count_test.cpp).
+// Synopsis
+//   StageCount::binomial(n, p), ::poisson(mean), ::hypergeometric(N, D, n)
+//   pdf(k), cdf(k), ccdf(k), partial_mean(k) = E[X ; X <= k], mean(), least(), most()
+//
+// Method
+//   Binomial and Poisson are Boost.Math's distributions under `policy`
+//   (policy.hpp), with the binomial P(X = 0) as exp(n log1p(-p)) rather than
+//   Boost's pow(1 - p, n), which loses up to n / 2 ulps. The hypergeometric
+//   probabilities are Boost's binomial probabilities combined as in Loader's
+//   saddle-point method, and its tails summed from the side of the mode
+//   (stage_count.cpp says why); the degenerate cases Boost refuses (a
+//   Poisson mean of 0, counts outside the support) are added, and the
+//   partial mean comes from the size-biased identity
+//   E[X ; X <= k] = E[X] P(X' <= k - 1).
+//
+// Reference
+//   C. Loader, Fast and Accurate Computation of Binomial Probabilities
+//   (2000), as R's nmath dbinom uses it; Boost.Math's binomial and Poisson.
+//
+// Accuracy
+//   Binomial and Poisson: that of Boost.Math with long double promotion, a
+//   few ulps relative for cdf and ccdf, each computed from its own side, so
+//   that a probability near 1 keeps its small complement. Hypergeometric:
+//   within 1e-13 relative of Boost's own pdf and tails, and of exact
+//   rational products at the ends of the support of lots of millions.
+//   Measured by: ctest --preset default -R 'StageCount|LotCount'
+//   (tests/numerics/exact/attributes/stage_count_test.cpp, reference values
+//   from tests/numerics/exact/data/exact_hypergeometric.py).
+//
+// Outside the domain
+//   Arguments outside the ones stated (p outside [0, 1], a negative mean,
+//   D or n outside 0 ... N, N above MAX_LOT) give NaN probabilities.
 #pragma once
 
 #include <cstdint>

@@ -3,6 +3,11 @@
 // ATI(p̄) among those that guarantee either a lot tolerance (Pa(LTPD) <=
 // beta) or an average outgoing quality limit (AOQL <= A).
 //
+// Synopsis
+//   least_inspection_for_ltpd(problem, ltpd, beta)
+//   least_inspection_for_aoql(problem, aoql)
+//   classic_double_plan(n1, c1, c2)   the double plan of the searched shape
+//
 // Searched: single plans (n, c), 1 <= n <= N, 0 <= c < n; or double plans
 // of the classic shape n2 = 2 n1, first stage n1/c1/(c2 + 1), second
 // 2 n1/c2/(c2 + 1), i.e. accept at the first sample with at most c1,
@@ -32,9 +37,23 @@
 // D = round(p N) nonconforming units (hypergeometric) at the LTPD and at
 // the process average. Ties in ATI keep the smaller n.
 //
-// Reference: H. F. Dodge and H. G. Romig, Sampling Inspection Tables,
-// 2nd ed. (Wiley, 1959), whose tables solve the same problems with the
-// Poisson approximation.
+// Reference
+//   H. F. Dodge and H. G. Romig, Sampling Inspection Tables, 2nd ed. (Wiley,
+//   1959), whose tables solve the same problems with the Poisson
+//   approximation.
+//
+// Accuracy
+//   The plans equal those of an exhaustive search over every plan within the
+//   lot; against the published tables of least inspection the search finds
+//   the tabled plan or one of less inspection wherever the tabled plan meets
+//   its requirement exactly.
+//   Measured by: ctest --preset default -R LeastInspection
+//   (tests/numerics/exact/attributes/search/least_ati_design_test.cpp).
+//
+// Outside the domain
+//   A request outside the search's domain is refused with the status that
+//   names the rule (search_status.hpp); past its work limit the search
+//   refuses with work_limit_reached.
 #pragma once
 
 #include <cstdint>

@@ -2,6 +2,9 @@
 // point, under any model: at the quality p1 it accepts with probability at
 // least 1 - alpha, at p2 with probability at most beta.
 //
+// Synopsis
+//   design_plan(problem)   a Design: its status (search_status.hpp), the plan and its Pa at both points
+//
 // Single plans (stages = 1): the smallest n, then the smallest ac.
 // Double plans (stages = 2) with equal samples n2 = n1: the smallest n1, then
 // the smallest ac1, then the smallest re1, then the smallest ac2 (re2 =
@@ -46,10 +49,17 @@
 // few seconds), past which it refuses the request (work_limit_reached)
 // rather than run for hours (bench/work_limit_bench.cpp: refused in 1 to 3 s).
 //
-// Accuracy: decisions compare Boost's probabilities (long double inside) to
-// the risks, so a plan is refused or taken correctly unless its Pa lies
-// within about 1e-15 of 1 - alpha or beta. The reported Pa are those of
-// operating_point.
+// Accuracy
+//   Decisions compare Boost's probabilities (long double inside) to the
+//   risks, so a plan is refused or taken correctly unless its Pa lies within
+//   about 1e-15 of 1 - alpha or beta; the plans found equal those of an
+//   exhaustive search. The reported Pa are those of operating_point.
+//   Measured by: ctest --preset default -R 'PlanSearch|SinglePlanSearch|DoublePlanSearch'
+//   (tests/numerics/exact/attributes/search/plan_search_test.cpp).
+//
+// Outside the domain
+//   A request outside the search's domain (points, risks, stages, lot) is
+//   refused with the status that names the rule; no plan is searched.
 #pragma once
 
 #include <cstdint>
