@@ -121,12 +121,23 @@ def empty_values():
         one_line(result.stderr, "varnoke-plan: " + message)
 
 
+def sanitized():
+    """Whether the program is built with a sanitizer, which reserves far more
+    address space than the limit below leaves."""
+    with open(PROGRAM, "rb") as binary:
+        content = binary.read()
+    return b"__asan_init" in content or b"__tsan_init" in content
+
+
 def within_limits(args):
-    """Runs args with 512 MB of address space and 20 s of processor time."""
+    """Runs args with 512 MB of address space (not under a sanitizer) and 20 s
+    of processor time."""
     import resource
+    bound_memory = not sanitized()
 
     def limit():
-        resource.setrlimit(resource.RLIMIT_AS, (512 << 20, 512 << 20))
+        if bound_memory:
+            resource.setrlimit(resource.RLIMIT_AS, (512 << 20, 512 << 20))
         resource.setrlimit(resource.RLIMIT_CPU, (20, 20))
     return run(args, preexec=limit)
 
