@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "plan/cli/common_options.hpp"
+#include "plan/cli/picture_file.hpp"
 #include "plan/cli/subcommand.hpp"
 #include "plan/cli/usage.hpp"
 #include "plan/commands/curve.hpp"
@@ -33,23 +34,6 @@ struct CurveLine {
     bool csv = false;
     bool json = false;
 };
-
-// Writes one picture into `file`: 0, or EXIT_FAILED with a message.
-int draw(const std::string& file, std::FILE* err, const std::function<void(TextOutput&)>& write) {
-    OutputFile svg(file);
-    if (svg.stream() == nullptr) {
-        print_message(err, "cannot write %s: %s", file.c_str(), std::strerror(errno));
-        return EXIT_FAILED;
-    }
-    TextOutput picture(svg.stream());
-    write(picture);
-    const int reason = svg.close(picture);
-    if (reason != 0) {
-        print_message(err, "cannot write %s: %s", file.c_str(), std::strerror(reason));
-        return EXIT_FAILED;
-    }
-    return EXIT_OK;
-}
 
 int run(const CurveLine& line, TextOutput& out, std::FILE* err) {
     CurveInput input = line.input;
@@ -87,11 +71,12 @@ int run(const CurveLine& line, TextOutput& out, std::FILE* err) {
     }
     int status = EXIT_OK;
     if (line.svg_file)
-        status = draw(*line.svg_file, err, [&](TextOutput& o) { write_oc_picture(o, request, result); });
+        status = write_picture_file(*line.svg_file, err,
+                                    [&](TextOutput& o) { write_oc_picture(o, request, result); });
     for (const auto& p : pictures) {
         if (status != EXIT_OK || !p.file) continue;
-        status =
-            draw(*p.file, err, [&](TextOutput& o) { write_quantity_picture(o, request, result, p.picture); });
+        status = write_picture_file(
+            *p.file, err, [&](TextOutput& o) { write_quantity_picture(o, request, result, p.picture); });
     }
     return status;
 }

@@ -1,6 +1,5 @@
-// A picture written into the file the user named, for the commands of the
-// special plans: 0, or EXIT_FAILED with a message when the file cannot be
-// written.
+// A picture written into the file the user named (--svg and its kin, every
+// command): 0, or EXIT_FAILED with a message when the file cannot be written.
 #pragma once
 
 #include <cstdio>

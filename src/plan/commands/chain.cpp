@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "numerics/exact/curve_levels.hpp"
+#include "numerics/exact/falling_oc_levels.hpp"
 
 namespace varnoke::plan {
 
@@ -22,8 +22,8 @@ PercentLevels chain_levels(const exact::ChainPlan& plan, const exact::Model& mod
                            double rejection_yield) {
     const exact::FallingOc pa = [&](double q) { return exact::chain_point(plan, model, q).pa; };
     // Poisson: start the bracket where n u = 1.
-    const exact::LevelRoots roots =
-        exact::curve_levels(pa, model, acceptance_yield, rejection_yield, 1.0 / static_cast<double>(plan.n));
+    const exact::LevelRoots roots = exact::falling_oc_levels(pa, model, acceptance_yield, rejection_yield,
+                                                             1.0 / static_cast<double>(plan.n));
     const auto percent = [&](const exact::LevelRoot& root) {
         if (model.kind != exact::ModelKind::hypergeometric) return 100.0 * root.quality;
         return 100.0 * static_cast<double>(root.defectives) / static_cast<double>(model.lot);

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <random>
 
-#include "numerics/exact/curve_levels.hpp"
+#include "numerics/exact/falling_oc_levels.hpp"
 #include "numerics/exact/sequential/truncated_sequential.hpp"
 
 namespace varnoke::plan {
@@ -63,7 +63,7 @@ SequentialResult compute_sequential(const SequentialRequest& request) {
     result.at_uql = sequential_values(request, request.risks.uql_percent);
     const exact::FallingOc pa = [&](double p) { return exact::truncated_sequential_point(plan, p).pa; };
     const exact::LevelRoots roots =
-        exact::curve_levels(pa, exact::Model{}, 1.0 - request.risks.alpha, 1.0 - request.risks.beta);
+        exact::falling_oc_levels(pa, exact::Model{}, 1.0 - request.risks.alpha, 1.0 - request.risks.beta);
     result.levels =
         PercentLevels{100.0 * roots.aql.quality, 100.0 * roots.iql.quality, 100.0 * roots.uql.quality};
     result.runs = number_runs(plan);

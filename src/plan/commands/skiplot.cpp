@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "numerics/exact/curve_levels.hpp"
+#include "numerics/exact/falling_oc_levels.hpp"
 
 namespace varnoke::plan {
 
@@ -34,7 +34,7 @@ SkipLotResult compute_skiplot(const SkipLotRequest& request) {
     const exact::FallingOc pa = [&](double q) { return exact::skip_lot_point(plan, request.model, q).pa; };
     const double start = 1.0 / static_cast<double>(exact::cumulative_sample_size(plan.reference));
     const exact::LevelRoots roots =
-        exact::curve_levels(pa, request.model, request.yield_fraction, request.yield_fraction, start);
+        exact::falling_oc_levels(pa, request.model, request.yield_fraction, request.yield_fraction, start);
     const auto percent = [&](const exact::LevelRoot& root) {
         if (request.model.kind != exact::ModelKind::hypergeometric) return 100.0 * root.quality;
         return 100.0 * static_cast<double>(root.defectives) / static_cast<double>(request.model.lot);

@@ -45,22 +45,10 @@
 #include <cstdint>
 
 #include "numerics/exact/attributes/operating_characteristic.hpp"
+#include "numerics/exact/falling_oc_levels.hpp"
 #include "numerics/exact/attributes/sampling_plan.hpp"
 
 namespace varnoke::exact {
-
-struct LevelRoot {
-    // The fraction nonconforming (binomial; for a lot D / N) or the
-    // nonconformities per unit (Poisson); NaN for arguments out of range.
-    double quality = 0.0;
-    std::int64_t defectives = -1;  // D, for a lot only
-    double pa = 0.0;               // the probability of acceptance there
-    std::int64_t evaluations = 0;  // of the OC, to find it
-};
-
-struct LevelRoots {
-    LevelRoot aql, iql, uql;
-};
 
 // The quality at which the plan accepts with probability `target`,
 // 0 < target < 1, binomial or Poisson model.

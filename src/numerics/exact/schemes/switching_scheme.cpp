@@ -1,5 +1,7 @@
 #include "numerics/exact/schemes/switching_scheme.hpp"
 
+#include "numerics/exact/falling_oc_levels.hpp"
+
 #include <boost/math/tools/roots.hpp>
 #include <boost/math/tools/toms748_solve.hpp>
 #include <cmath>
@@ -209,33 +211,8 @@ SchemePoint scheme_operating_point(const SchemePlans& plans, ModelKind kind, dou
 
 LevelRoot scheme_quality_accepted_with(const std::function<double(double)>& pa_at, bool fraction,
                                        double first_upper, double target) {
-    const LevelRoot undefined{NaN, -1, NaN};
-    if (!(target > 0.0 && target < 1.0)) return undefined;
-    const auto f = [&](double q) { return pa_at(q) - target; };
-    double low = 0.0;
-    double high = fraction ? 1.0 : first_upper;
-    if (!(high > 0.0) || !std::isfinite(high)) return undefined;
-    double f_low = f(low);
-    double f_high = f(high);
-    if (!(f_low >= 0.0)) return undefined;
-    while (!fraction && f_high > 0.0 && std::isfinite(high)) {
-        low = high;
-        f_low = f_high;
-        high *= 2.0;
-        f_high = f(high);
-    }
-    if (std::isnan(f_high) || f_high > 0.0) return undefined;
-    if (f_high == 0.0) return LevelRoot{high, -1, target};
-    if (f_low == 0.0) return LevelRoot{low, -1, target};
-    std::uintmax_t iterations = 400;
-    const auto bracket = boost::math::tools::toms748_solve(
-        f, low, high, f_low, f_high,
-        boost::math::tools::eps_tolerance<double>(std::numeric_limits<double>::digits), iterations, policy());
-    const double pa_first = pa_at(bracket.first);
-    const double pa_second = pa_at(bracket.second);
-    if (std::fabs(pa_first - target) <= std::fabs(pa_second - target))
-        return LevelRoot{bracket.first, -1, pa_first};
-    return LevelRoot{bracket.second, -1, pa_second};
+    return falling_oc_quality_accepted_with(pa_at, fraction ? ModelKind::binomial : ModelKind::poisson,
+                                            target, first_upper);
 }
 
 LevelRoot scheme_quality_accepted_with(const SchemePlans& plans, ModelKind kind, double target,
