@@ -20,6 +20,7 @@ enum class SearchStatus {
     lot_too_small,       // no plan within the lot tells the points apart
     no_plan,             // no plan within the search's bounds meets the requirement
     work_limit_reached,  // the search reached its work limit before it ended
+    sample_beyond_limit,  // plans by variables: the design needs more than MAX_VARIABLES_SAMPLE measurements
 };
 
 // Whether the status says the request itself was out of the domain.
