@@ -17,9 +17,9 @@ enum class SearchStatus {
     average_out_of_range,   // a process average outside [0, 1)
     points_in_same_unit,    // in a lot, both points stand for the same number of nonconforming units
     // The request is valid but has no answer:
-    lot_too_small,       // no plan within the lot tells the points apart
-    no_plan,             // no plan within the search's bounds meets the requirement
-    work_limit_reached,  // the search reached its work limit before it ended
+    lot_too_small,        // no plan within the lot tells the points apart
+    no_plan,              // no plan within the search's bounds meets the requirement
+    work_limit_reached,   // the search reached its work limit before it ended
     sample_beyond_limit,  // plans by variables: the design needs more than MAX_VARIABLES_SAMPLE measurements
 };
 

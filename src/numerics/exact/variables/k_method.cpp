@@ -16,7 +16,7 @@ double one_limit_pa_at_index(const VariablesPlan& plan, double z) {
     const double root_n = std::sqrt(static_cast<double>(plan.n));
     if (plan.sigma == Sigma::known) return detail::lower_tail(root_n * (z - plan.k));
     const boost::math::non_central_t_distribution<double, policy> t(static_cast<double>(plan.n - 1),
-                                                                     z * root_n);
+                                                                    z * root_n);
     return boost::math::cdf(boost::math::complement(t, plan.k * root_n));
 }
 

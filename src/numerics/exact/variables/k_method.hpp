@@ -21,11 +21,12 @@
 //
 // Accuracy (tests/numerics/exact/variables/k_method_test.cpp): against a
 // direct numerical integration of the normal cdf over the distribution of s
-// (Gauss-Kronrod, not Boost's noncentral t), for n from 2 to 10,000, p from
-// 1e-6 to 50 % and k with Pa from 1e-12 to 1 - 1e-12, the largest absolute
-// difference measured is 4.4e-15, and the smaller of Pa and 1 - Pa agrees
-// to 7.4e-14 relatively; sigma known agrees with the closed form to a few
-// ulps.
+// (a composite Gauss-Kronrod rule, not Boost's noncentral t), for n from 2
+// to 10,000, p from 1e-6 to 50 % and k with Pa from about 1e-12 to
+// 1 - 1e-12, the largest absolute difference measured is 1.9e-14, and Pa
+// where it is at most 0.5 (the consumer's tail) agrees to 1.9e-13
+// relatively; sigma known agrees with the closed form on the C library's
+// erfc to 1e-14 relatively.
 //
 // Outside the domain (a plan that breaks is_variables_plan, p outside
 // [0, 1], z NaN) the result is NaN. p = 0 gives 1, p = 1 gives 0.

@@ -25,7 +25,8 @@ bool valid_inputs(const LotSample& sample, const LotLimits& limits, const LotCri
     if (limits.lower && !std::isfinite(*limits.lower)) return false;
     if (limits.upper && !std::isfinite(*limits.upper)) return false;
     if (limits.lower && limits.upper && !(*limits.lower < *limits.upper)) return false;
-    if (criterion.rule == LotRule::k_method) return !(limits.lower && limits.upper) && std::isfinite(criterion.k);
+    if (criterion.rule == LotRule::k_method)
+        return !(limits.lower && limits.upper) && std::isfinite(criterion.k);
     const TwoLimitRule& m = criterion.m;
     return has_estimate(sample.n, sample.sigma) && m.total >= 0.0 && m.lower >= 0.0 && m.upper >= 0.0;
 }

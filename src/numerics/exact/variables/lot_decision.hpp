@@ -56,8 +56,8 @@ enum class LotRule {
 
 struct LotCriterion {
     LotRule rule = LotRule::k_method;
-    double k = 0.0;     // k-method
-    TwoLimitRule m;     // M-method; with one limit only `total` counts
+    double k = 0.0;  // k-method
+    TwoLimitRule m;  // M-method; with one limit only `total` counts
 };
 
 struct LotDecision {
@@ -67,7 +67,7 @@ struct LotDecision {
     double p_lower = 0.0;  // the estimates, NaN without the limit or where not defined (sigma unknown, n = 2)
     double p_upper = 0.0;
     double p_total = 0.0;
-    double msd = 0.0;      // two limits: in the measurements' units; else NaN
+    double msd = 0.0;  // two limits: in the measurements' units; else NaN
     bool accepted = false;
     // Which conditions held: the index against k (k-method), or each of
     // the M rule's three.

@@ -32,9 +32,8 @@ double beta_shape(std::int64_t n) {  // a = n/2 - 1
 double lower_beta_point(double a, double m) {
     const auto f = [a, m](double x) { return boost::math::ibeta(a, a, x, policy()) - m; };
     std::uintmax_t iterations = 200;
-    const auto bracket =
-        boost::math::tools::toms748_solve(f, 0.0, 0.5, -m, 0.5 - m,
-                                          boost::math::tools::eps_tolerance<double>(52), iterations, policy());
+    const auto bracket = boost::math::tools::toms748_solve(
+        f, 0.0, 0.5, -m, 0.5 - m, boost::math::tools::eps_tolerance<double>(52), iterations, policy());
     return std::fabs(f(bracket.first)) <= std::fabs(f(bracket.second)) ? bracket.first : bracket.second;
 }
 

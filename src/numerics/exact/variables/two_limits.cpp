@@ -19,7 +19,7 @@ namespace varnoke::exact {
 namespace {
 
 constexpr double INFINITE = detail::INFINITE;
-constexpr double CHI_TAIL = 1e-20;          // the mass of s left out at each end
+constexpr double CHI_TAIL = 1e-20;              // the mass of s left out at each end
 constexpr double QUADRATURE_TOLERANCE = 1e-13;  // the absolute error aimed at in Pa
 constexpr std::size_t MAX_QUADRATURE_PIECES = 400;
 
@@ -72,8 +72,8 @@ std::optional<Offsets> total_offsets(const Estimator& e, double d, double m) {
         const double at_zero = g(0.0);
         if (at_zero > m) {
             // G falls on [0, lowest_at]: a root of m - G there.
-            offsets.inner = root_between([&](double t) { return m - g(t); }, 0.0, lowest_at, m - at_zero,
-                                         m - lowest);
+            offsets.inner =
+                root_between([&](double t) { return m - g(t); }, 0.0, lowest_at, m - at_zero, m - lowest);
         }
     }
     if (m == 0.0) {
@@ -82,7 +82,8 @@ std::optional<Offsets> total_offsets(const Estimator& e, double d, double m) {
     }
     // h(d - t) alone reaches m at t = d - q(m), so G does there or before.
     const double high = std::max(lowest_at, d - e.index(m));
-    offsets.outer = root_between([&](double t) { return g(t) - m; }, lowest_at, high, lowest - m, g(high) - m);
+    offsets.outer =
+        root_between([&](double t) { return g(t) - m; }, lowest_at, high, lowest - m, g(high) - m);
     return offsets;
 }
 
@@ -97,6 +98,21 @@ double interval_probability(double lo, double hi, double root_n) {
     return 1.0 - detail::lower_tail(a) - detail::upper_tail(b);
 }
 
+struct Interval {
+    double lo;
+    double hi;
+};
+
+// The means accepted with a spread s: at most two intervals.
+struct AcceptanceSet {
+    int count = 0;
+    Interval parts[2] = {{0.0, 0.0}, {0.0, 0.0}};
+
+    void add(double lo, double hi) {
+        if (lo < hi) parts[count++] = Interval{lo, hi};
+    }
+};
+
 // The process and the rule, standardised: mu = 0, sigma = 1.
 struct Problem {
     Estimator estimator;
@@ -108,27 +124,45 @@ struct Problem {
     double half_width() const { return 0.5 * (upper_limit - lower_limit); }
     double midpoint() const { return 0.5 * (upper_limit + lower_limit); }
 
-    // P(the lot is accepted | the spread is s).
-    double given_spread(double s) const {
+    AcceptanceSet acceptance_set(double s) const {
+        AcceptanceSet set;
         double lo = -INFINITE;
         double hi = INFINITE;
         if (applies(rule.upper)) hi = upper_limit - s * estimator.index(rule.upper);
         if (applies(rule.lower)) lo = lower_limit + s * estimator.index(rule.lower);
-        if (!(lo < hi)) return 0.0;
-        if (!applies(rule.total)) return interval_probability(lo, hi, root_n);
+        if (!(lo < hi)) return set;
+        if (!applies(rule.total)) {
+            set.add(lo, hi);
+            return set;
+        }
         const std::optional<Offsets> t = total_offsets(estimator, half_width() / s, rule.total);
-        if (!t) return 0.0;
+        if (!t) return set;
         const double mid = midpoint();
-        if (t->inner == 0.0)
-            return interval_probability(std::max(lo, mid - s * t->outer), std::min(hi, mid + s * t->outer),
-                                        root_n);
-        return interval_probability(std::max(lo, mid + s * t->inner), std::min(hi, mid + s * t->outer),
-                                    root_n) +
-               interval_probability(std::max(lo, mid - s * t->outer), std::min(hi, mid - s * t->inner),
-                                    root_n);
+        if (t->inner == 0.0) {
+            set.add(std::max(lo, mid - s * t->outer), std::min(hi, mid + s * t->outer));
+        } else {
+            set.add(std::max(lo, mid - s * t->outer), std::min(hi, mid - s * t->inner));
+            set.add(std::max(lo, mid + s * t->inner), std::min(hi, mid + s * t->outer));
+        }
+        return set;
+    }
+
+    // P(the lot is accepted | the spread is s).
+    double given_spread(double s) const {
+        const AcceptanceSet set = acceptance_set(s);
+        double pa = 0.0;
+        for (int i = 0; i < set.count; ++i)
+            pa += interval_probability(set.parts[i].lo, set.parts[i].hi, root_n);
+        return pa;
     }
 };
 
+// The MSD over U - L. With the total alone in closed form: for one interval
+// about the midpoint it vanishes where 2 h(D) = M, for n = 3 where
+// h(2D - e) = M at t* = e - D. With the separate conditions the set may
+// vanish off the midpoint first; it shrinks as s grows (every estimate
+// rises with s), so the spread where it vanishes is found by bisection
+// below the closed forms' bound.
 double msd_ratio(const Estimator& e, const TwoLimitRule& rule) {
     double ratio = INFINITE;
     if (applies(rule.lower) && applies(rule.upper)) {
@@ -136,10 +170,18 @@ double msd_ratio(const Estimator& e, const TwoLimitRule& rule) {
         if (sum > 0.0) ratio = std::min(ratio, 1.0 / sum);
     }
     if (applies(rule.total)) {
-        ratio = std::min(ratio, e.unimodal() ? 0.5 / e.index(0.5 * rule.total)
-                                             : 1.0 / (e.index(rule.total) + e.edge));
+        ratio = std::min(
+            ratio, e.unimodal() ? 0.5 / e.index(0.5 * rule.total) : 1.0 / (e.index(rule.total) + e.edge));
     }
-    return ratio;
+    if (!(applies(rule.lower) || applies(rule.upper)) || !std::isfinite(ratio)) return ratio;
+    const Problem unit{e, rule, 0.5, -0.5, 1.0};
+    double low = 0.0;
+    double high = ratio;
+    for (int i = 0; i < 200 && high - low > 1e-16 * high; ++i) {
+        const double mid = 0.5 * (low + high);
+        (unit.acceptance_set(mid).count > 0 ? low : high) = mid;
+    }
+    return low;
 }
 
 // The density of s = sqrt(W/nu), W chi-square with nu degrees of freedom,
@@ -180,7 +222,8 @@ double integral(F f, const std::vector<double>& cuts, double tolerance) {
     std::make_heap(pieces.begin(), pieces.end(), larger_error);
     const auto total_error = [&pieces] {
         double sum = 0.0;
-        for (const Piece& piece : pieces) sum += piece.error;
+        for (const Piece& piece : pieces)
+            sum += piece.error;
         return sum;
     };
     while (!pieces.empty() && pieces.size() < MAX_QUADRATURE_PIECES && total_error() > tolerance) {
@@ -199,7 +242,8 @@ double integral(F f, const std::vector<double>& cuts, double tolerance) {
         }
     }
     double sum = 0.0;
-    for (const Piece& piece : pieces) sum += piece.value;
+    for (const Piece& piece : pieces)
+        sum += piece.value;
     return sum;
 }
 
@@ -217,7 +261,8 @@ double unknown_sigma_pa(const Problem& problem) {
     if (!(s_end > s_low)) return 0.0;
     std::vector<double> cuts{s_low, s_end, s_high};
     const double spread = 1.0 / std::sqrt(2.0 * nu);
-    for (const double j : {-8.0, -4.0, -2.0, -1.0, 0.0, 1.0, 2.0, 4.0, 8.0}) cuts.push_back(1.0 + j * spread);
+    for (const double j : {-8.0, -4.0, -2.0, -1.0, 0.0, 1.0, 2.0, 4.0, 8.0})
+        cuts.push_back(1.0 + j * spread);
     // Where the far limit's estimate leaves its support (Q = e) as s grows.
     if (std::isfinite(problem.estimator.edge)) cuts.push_back(problem.half_width() / problem.estimator.edge);
     std::sort(cuts.begin(), cuts.end());

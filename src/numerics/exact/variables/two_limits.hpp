@@ -46,10 +46,12 @@
 // and Pa the k-method's OC (k_method.hpp) at the k of the smaller M.
 //
 // The MSD: the largest sigma (known) or s (unknown) with which some mean
-// still passes, in units of U - L: 1/(2 q(M/2)) for one M (n >= 4 or sigma
-// known), 1/(q(M) + e) for n = 3, 1/(q(M_L) + q(M_U)) for the separate
-// conditions, the smallest of those that apply. It is Minitab's MSD of the
-// sigma-unknown two-limit plan (0.0027595 for the camera-lens example,
+// still passes, in units of U - L: for one M 1/(2 q(M/2)) (n >= 4 or sigma
+// known) or 1/(q(M) + e) (n = 3); with the separate conditions, where the
+// set may vanish off the midpoint, the spread where it vanishes, by
+// bisection below the bound 1/(q(M_L) + q(M_U)) (every estimate rises with
+// the spread, so the set only shrinks). For one M it is Minitab's MSD of
+// the sigma-unknown two-limit plan (0.0027595 for the camera-lens example,
 // n = 259, k = 3.44914, U - L = 0.02).
 //
 // Accuracy (tests/numerics/exact/variables/two_limits_test.cpp): against

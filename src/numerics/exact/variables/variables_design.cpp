@@ -53,7 +53,8 @@ double sign_change(F f, double low, double high, double f_low, double f_high, bo
 }  // namespace
 
 SearchStatus variables_design_domain(const VariablesDesignProblem& problem) {
-    if (!is_open_fraction(problem.p1) || !is_open_fraction(problem.p2)) return SearchStatus::points_out_of_range;
+    if (!is_open_fraction(problem.p1) || !is_open_fraction(problem.p2))
+        return SearchStatus::points_out_of_range;
     if (!(problem.p1 < problem.p2)) return SearchStatus::points_not_increasing;
     if (!is_risk(problem.alpha) || !is_risk(problem.beta)) return SearchStatus::risks_out_of_range;
     if (!is_fraction(problem.upper_share)) return SearchStatus::points_out_of_range;
@@ -82,12 +83,14 @@ KInterval acceptable_constants(const VariablesDesignProblem& problem, std::int64
     const double f1_low = producer(range.low);
     const double f1_high = producer(range.high);
     if (!(f1_low >= 0.0)) return interval;
-    const double k1 = f1_high >= 0.0 ? range.high : sign_change(producer, range.low, range.high, f1_low, f1_high, true);
+    const double k1 =
+        f1_high >= 0.0 ? range.high : sign_change(producer, range.low, range.high, f1_low, f1_high, true);
     // k2: the smallest k with Pa(p2) <= beta.
     const double f2_low = consumer(range.low);
     const double f2_high = consumer(range.high);
     if (!(f2_high <= 0.0)) return interval;
-    const double k2 = f2_low <= 0.0 ? range.low : sign_change(consumer, range.low, range.high, f2_low, f2_high, false);
+    const double k2 =
+        f2_low <= 0.0 ? range.low : sign_change(consumer, range.low, range.high, f2_low, f2_high, false);
     interval.k_low = k2;
     interval.k_high = k1;
     interval.meets = k2 <= k1;

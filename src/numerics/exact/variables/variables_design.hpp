@@ -71,9 +71,9 @@ struct VariablesDesignProblem {
 VariablesOc design_oc(const VariablesDesignProblem& problem, std::int64_t n, double k);
 
 struct KInterval {
-    bool meets = false;  // some k meets both points
-    double k_low = 0.0;  // k2: every k in [k_low, k_high] meets both
-    double k_high = 0.0; // k1
+    bool meets = false;   // some k meets both points
+    double k_low = 0.0;   // k2: every k in [k_low, k_high] meets both
+    double k_high = 0.0;  // k1
 };
 
 KInterval acceptable_constants(const VariablesDesignProblem& problem, std::int64_t n);

@@ -61,7 +61,8 @@ VariablesLevel fraction_accepted_with(const VariablesOc& oc, double target) {
 }
 
 VariablesLevels variables_levels(const VariablesOc& oc, double acceptance_yield, double rejection_yield) {
-    if (!(acceptance_yield > 0.0 && acceptance_yield < 1.0) || !(rejection_yield > 0.0 && rejection_yield < 1.0))
+    if (!(acceptance_yield > 0.0 && acceptance_yield < 1.0) ||
+        !(rejection_yield > 0.0 && rejection_yield < 1.0))
         return VariablesLevels{undefined_level(), undefined_level(), undefined_level()};
     return VariablesLevels{fraction_accepted_with(oc, acceptance_yield), fraction_accepted_with(oc, 0.5),
                            fraction_accepted_with(oc, 1.0 - rejection_yield)};

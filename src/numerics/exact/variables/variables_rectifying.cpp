@@ -25,7 +25,8 @@ VariablesRectifyingPoint variables_rectifying_values(std::int64_t n, std::int64_
     if (!holds(n, lot) || !is_fraction(p) || !is_fraction(pa)) return VariablesRectifyingPoint{NaN, NaN, NaN};
     const double lot_units = static_cast<double>(lot);
     const double unseen = static_cast<double>(lot - n);
-    return VariablesRectifyingPoint{pa, pa * p * unseen / lot_units, static_cast<double>(n) + (1.0 - pa) * unseen};
+    return VariablesRectifyingPoint{pa, pa * p * unseen / lot_units,
+                                    static_cast<double>(n) + (1.0 - pa) * unseen};
 }
 
 VariablesRectifyingPoint variables_rectifying_point(const VariablesOc& oc, std::int64_t lot, double p) {
@@ -50,8 +51,8 @@ VariablesAoql variables_aoql(const VariablesOc& oc, std::int64_t lot) {
     const double low = end * (best - 1) / AOQL_SCAN_POINTS;
     const double high = end * std::min(best + 1, AOQL_SCAN_POINTS) / AOQL_SCAN_POINTS;
     std::uintmax_t iterations = 200;
-    const auto minimum =
-        boost::math::tools::brent_find_minima([&](double p) { return -aoq(p); }, low, high, std::numeric_limits<double>::digits / 2, iterations);
+    const auto minimum = boost::math::tools::brent_find_minima(
+        [&](double p) { return -aoq(p); }, low, high, std::numeric_limits<double>::digits / 2, iterations);
     if (-minimum.second >= best_aoq) return VariablesAoql{-minimum.second, minimum.first};
     return VariablesAoql{best_aoq, end * best / AOQL_SCAN_POINTS};
 }

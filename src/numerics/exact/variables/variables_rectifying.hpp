@@ -21,9 +21,11 @@
 // ed. (Wiley, 1959), ch. 1-2.
 //
 // Accuracy (tests/numerics/exact/variables/variables_rectifying_test.cpp):
-// AOQ and ATI those of Pa; the AOQL agrees with a scan of 10^5 points to
-// 1e-12, and reproduces Minitab's AOQ and ATI of the plan n = 104,
-// k = 3.5575 (sigma known) in lots of 2500.
+// AOQ and ATI those of Pa; no point of a scan of 10^5 points lies above
+// the AOQL, which is a maximum to 1e-10 relatively (Brent's method places
+// it to about 1e-6 of p, where AOQ is flat); Minitab's AOQ and ATI of the
+// plan n = 104, k = 3.5575 (sigma known) in lots of 2500 to their printed
+// digits.
 //
 // Outside the domain (an OC that acceptance_probability refuses, a lot
 // smaller than n or larger than MAX_LOT, p outside [0, 1]) the results are
