@@ -28,9 +28,9 @@ int run_command_line(int argc, const char* const* argv, TextOutput& out, std::FI
         "Plans: N AC or N/AC (single), n/ac/re+n/ac/re... (several stages, cumulative numbers). "
         "See varnoke-plan(1).");
 
-    const std::vector<Subcommand> subcommands = {register_curve(app), register_assess(app),
+    const std::vector<Subcommand> subcommands = {register_curve(app),  register_assess(app),
                                                  register_design(app), register_standard(app),
-                                                 register_serve(app)};
+                                                 register_serve(app),  register_variables(app)};
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {

@@ -1,11 +1,9 @@
 // The curve subcommand on the command line.
 #include <CLI/CLI.hpp>
-#include <cerrno>
-#include <cstring>
-#include <functional>
 #include <memory>
 
 #include "plan/cli/common_options.hpp"
+#include "plan/cli/picture_file.hpp"
 #include "plan/cli/subcommand.hpp"
 #include "plan/cli/usage.hpp"
 #include "plan/commands/curve.hpp"
@@ -13,8 +11,6 @@
 #include "plan/output/curve_text.hpp"
 #include "plan/output/exit_status.hpp"
 #include "plan/output/json_document.hpp"
-#include "plan/output/output_file.hpp"
-#include "plan/output/program_message.hpp"
 #include "plan/pictures/oc_picture.hpp"
 #include "plan/pictures/rectifying_pictures.hpp"
 
@@ -29,23 +25,6 @@ struct CurveLine {
     bool csv = false;
     bool json = false;
 };
-
-// Writes one picture into `file`: 0, or EXIT_FAILED with a message.
-int draw(const std::string& file, std::FILE* err, const std::function<void(TextOutput&)>& write) {
-    OutputFile svg(file);
-    if (svg.stream() == nullptr) {
-        print_message(err, "cannot write %s: %s", file.c_str(), std::strerror(errno));
-        return EXIT_FAILED;
-    }
-    TextOutput picture(svg.stream());
-    write(picture);
-    const int reason = svg.close(picture);
-    if (reason != 0) {
-        print_message(err, "cannot write %s: %s", file.c_str(), std::strerror(reason));
-        return EXIT_FAILED;
-    }
-    return EXIT_OK;
-}
 
 int run(const CurveLine& line, TextOutput& out, std::FILE* err) {
     Checked<CurveRequest> checked = check_curve(line.input);
@@ -80,11 +59,12 @@ int run(const CurveLine& line, TextOutput& out, std::FILE* err) {
     }
     int status = EXIT_OK;
     if (line.svg_file)
-        status = draw(*line.svg_file, err, [&](TextOutput& o) { write_oc_picture(o, request, result); });
+        status =
+            draw_picture(*line.svg_file, err, [&](TextOutput& o) { write_oc_picture(o, request, result); });
     for (const auto& p : pictures) {
         if (status != EXIT_OK || !p.file) continue;
-        status =
-            draw(*p.file, err, [&](TextOutput& o) { write_quantity_picture(o, request, result, p.picture); });
+        status = draw_picture(*p.file, err,
+                              [&](TextOutput& o) { write_quantity_picture(o, request, result, p.picture); });
     }
     return status;
 }

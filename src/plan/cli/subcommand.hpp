@@ -26,5 +26,6 @@ Subcommand register_assess(CLI::App& app);
 Subcommand register_design(CLI::App& app);
 Subcommand register_standard(CLI::App& app);
 Subcommand register_serve(CLI::App& app);
+Subcommand register_variables(CLI::App& app);
 
 }  // namespace varnoke::plan
