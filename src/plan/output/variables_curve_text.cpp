@@ -41,7 +41,7 @@ void write_level_table(const VariablesCurveRequest& request, const VariablesCurv
     rows.push_back({"plan", "M %", "AQL", "IQL", "UQL", two ? "MSD/(U-L)" : ""});
     for (const VariablesCurveColumn& column : variables_curve_columns(request)) {
         const VariablesCurveLevels& l = column_levels(result, column);
-        const std::string m = column.attribute ? "(attributes)" : m_text(request.plans[column.index]);
+        const std::string m = column.attribute ? "-" : m_text(request.plans[column.index]);
         char msd[32] = "";
         if (l.msd_over_range) std::snprintf(msd, sizeof msd, "%.6f", *l.msd_over_range);
         rows.push_back({column.label, m, percent_text(l.levels.aql), percent_text(l.levels.iql),
@@ -60,6 +60,7 @@ void write_level_table(const VariablesCurveRequest& request, const VariablesCurv
             if (k + 1 < cells) cell.resize(widths[k], ' ');
             line += (k == 0 ? "" : "   ") + cell;
         }
+        line.erase(line.find_last_not_of(' ') + 1);
         out.print("%s\n", line.c_str());
     }
     if (two) {

@@ -9,16 +9,17 @@ namespace varnoke::plan {
 std::string variables_setting_text(const VariablesSetting& setting) {
     const bool known = setting.sigma == exact::Sigma::known;
     const std::string spread = known ? "sigma" : "s";
-    std::string text = "Plans by variables, ";
-    text += known ? "sigma known"
-                  : "sigma unknown (estimated by the sample standard deviation s, n - 1 degrees of freedom)";
+    std::string text =
+        known ? "Plans by variables, sigma known.\n"
+              : "Plans by variables, sigma unknown (estimated by the sample standard deviation s, with n - 1 "
+                "degrees of freedom).\n";
     if (!setting.two_limits) {
-        text += ", one limit: accept when Q = (U - mean)/" + spread + " (or (mean - L)/" + spread +
-                ") is at least k";
-        if (setting.m_percent) text += "; a plan n with --m is the plan whose M is M (the same OC)";
-        return text + ".\n";
+        text += "One limit: accept when Q = (U - mean)/" + spread + ", or (mean - L)/" + spread +
+                ", is at least k.";
+        if (setting.m_percent) text += " A plan n with --m is the plan whose M is M (the same OC).";
+        return text + "\n";
     }
-    text += ", two limits, the M-method: ";
+    text += "Two limits, the M-method: ";
     if (setting.m_lower_percent) {
         text += "accept when p^L <= M_L, p^U <= M_U and p^L + p^U <= the larger M";
     } else {

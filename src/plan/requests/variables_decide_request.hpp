@@ -23,7 +23,7 @@ namespace varnoke::plan {
 struct VariablesDecideInput {
     std::vector<std::string> plan;     // one plan
     std::optional<std::string> data;   // the measurements' text
-    std::string data_source;           // its name in messages: the file, "standard input", "data"
+    std::string data_source;           // its name in messages: the file, "standard input"; empty for the API
     std::optional<std::string> mean;   // --mean X: a summary instead of measurements
     std::optional<std::string> sd;     // --sd S
     std::optional<std::string> sigma;  // --sigma S: sigma known

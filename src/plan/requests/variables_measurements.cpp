@@ -190,9 +190,7 @@ std::vector<double> read_measurements(std::string_view text, const std::optional
             }
             names += (i == 0 ? "" : ", ") + quoted(field);
         }
-        if (!found)
-            refuse("column", *column,
-                   "the first line of " + source + " names no such column (it names " + names + ")");
+        if (!found) refuse("column", *column, "the first line names no such column (it names " + names + ")");
         name = "column " + quoted(*column);
         first_data = 1;
     }

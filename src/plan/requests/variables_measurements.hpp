@@ -24,7 +24,9 @@ inline constexpr const char* MEASUREMENTS_PARAMETER = "data";
 
 // The values of `text`, or refuse(MEASUREMENTS_PARAMETER, source, "line 3:
 // ..."), or refuse("column", ...) for a column that is not there; at least
-// 2 values, at most MAX_MEASUREMENTS.
+// 2 values, at most MAX_MEASUREMENTS. `source`, the value of the refusals,
+// names the file ("lot.txt", "standard input"); empty, the text itself
+// (the API's parameter).
 std::vector<double> read_measurements(std::string_view text, const std::optional<std::string>& column,
                                       const std::string& source);
 

@@ -13,24 +13,12 @@
 #include "plan/output/design_json.hpp"
 #include "plan/output/json_shapes.hpp"
 #include "plan/output/standard_json.hpp"
+#include "plan/serve/api_answer.hpp"
+#include "plan/serve/api_variables.hpp"
 
 namespace varnoke::plan {
 
 namespace {
-
-std::optional<std::string> optional_value(const Query& query, const std::string& name) {
-    const std::string* value = value_of(query, name);
-    return value == nullptr ? std::nullopt : std::optional<std::string>(*value);
-}
-
-// A switch of the command line (--poisson): present with no value, 1 or
-// true turns it on; 0 or false leaves it off.
-bool read_switch(const Query& query, const std::string& name) {
-    const std::string* value = value_of(query, name);
-    if (value == nullptr || *value == "0" || *value == "false") return false;
-    if (value->empty() || *value == "1" || *value == "true") return true;
-    refuse(name, *value, "is a switch: give 1 or true, or leave it out");
-}
 
 ModelInput model_input(const Query& query) {
     return ModelInput{optional_value(query, "lot"), read_switch(query, "poisson")};
@@ -40,17 +28,6 @@ RiskInput risk_input(const Query& query) {
     return RiskInput{optional_value(query, "aql"), optional_value(query, "uql"),
                      optional_value(query, "yield"), optional_value(query, "alpha"),
                      optional_value(query, "beta")};
-}
-
-// The one path of every endpoint: the query read into the command's input,
-// the command's own check, and the document its --json prints; a refusal of
-// either becomes the 400 answer.
-template <class Input, class Request, class Document>
-ApiAnswer answer(const Checked<Input>& input, Checked<Request> (*check)(const Input&), Document document) {
-    if (const RequestError* error = std::get_if<RequestError>(&input)) return refusal(*error);
-    const Checked<Request> request = check(std::get<Input>(input));
-    if (const RequestError* error = std::get_if<RequestError>(&request)) return refusal(*error);
-    return ApiAnswer{200, nlohmann::json(document(std::get<Request>(request)))};
 }
 
 const std::vector<ApiParameter> MODEL_PARAMETERS{{"lot"}, {"poisson"}};
@@ -144,7 +121,10 @@ ApiEndpoint standard_endpoint() {
 }  // namespace
 
 std::vector<ApiEndpoint> api_endpoints() {
-    return {curve_endpoint(), assess_endpoint(), design_endpoint(), standard_endpoint()};
+    std::vector<ApiEndpoint> endpoints{curve_endpoint(), assess_endpoint(), design_endpoint(),
+                                       standard_endpoint()};
+    add_variables_endpoints(endpoints);
+    return endpoints;
 }
 
 }  // namespace varnoke::plan

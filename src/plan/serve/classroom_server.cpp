@@ -153,7 +153,7 @@ struct ClassroomServer::State {
             response.set_header("Cache-Control", "no-cache");
             response.set_content(page, "text/html; charset=utf-8");
         });
-        http.Get(R"(/api(?:/([^/]*))?)",
+        http.Get(R"(/api(?:/([^/]*(?:/[^/]+)?))?)",
                  [this](const httplib::Request& request, httplib::Response& response) {
                      answer_api(request, response);
                  });
