@@ -39,9 +39,9 @@ std::string levels_detail(const PercentLevels& l) {
 void write_variables_oc_picture(TextOutput& out, const VariablesCurveRequest& request,
                                 const VariablesCurveResult& result) {
     SvgFrame frame(out, quality_frame_axis(result.axis), probability_axis());
-    frame.open(request.attribute_plans.empty()
-                   ? "Operating characteristic curves, plans by variables"
-                   : "Operating characteristic curves, by variables and by attributes",
+    const std::string sigma = request.setting.sigma == exact::Sigma::known ? "sigma known" : "sigma unknown";
+    frame.open(request.attribute_plans.empty() ? "OC curves of plans by variables, " + sigma
+                                               : "OC curves, by variables (" + sigma + ") and by attributes",
                quality_axis_title(BINOMIAL), "Probability of acceptance (%)");
     for (const double p : {request.yield_fraction, 0.5, 1.0 - request.yield_fraction})
         frame.level_line(p, "#888888", value_label(100.0 * p) + " %");
@@ -68,10 +68,7 @@ void write_variables_oc_picture(TextOutput& out, const VariablesCurveRequest& re
             frame.mark(m.mark, m.percent, pa, style_of(j).colour);
             frame.mark(m.mark, m.percent, 0.0, style_of(j).colour);
         }
-        std::string name = columns[j].label;
-        if (!columns[j].attribute)
-            name += request.setting.sigma == exact::Sigma::known ? " (sigma known)" : " (s)";
-        entries.push_back({style_of(j), name, levels_detail(l)});
+        entries.push_back({style_of(j), columns[j].label, levels_detail(l)});
     }
     frame.legend(entries, {{Mark::circle, "AQL"}, {Mark::square, "IQL"}, {Mark::triangle, "UQL"}});
     frame.close();
@@ -127,8 +124,8 @@ void write_variables_risk_picture(TextOutput& out, const std::string& heading,
     const PercentAxis axis = percent_axis(reach, 100.0);
     SvgFrame frame(out, quality_frame_axis(axis), probability_axis());
     frame.open(heading, quality_axis_title(BINOMIAL), "Probability of acceptance (%)");
-    frame.level_line(1.0 - risks.alpha, "#888888", "1 - alpha = " + value_label(1.0 - risks.alpha));
-    frame.level_line(risks.beta, "#888888", "beta = " + value_label(risks.beta));
+    frame.level_line(1.0 - risks.alpha, "#888888", value_label(100.0 * (1.0 - risks.alpha)) + " %");
+    frame.level_line(risks.beta, "#888888", value_label(100.0 * risks.beta) + " %");
     std::vector<LegendEntry> entries;
     for (std::size_t j = 0; j < plans.size(); ++j) {
         std::vector<std::pair<double, double>> points;
@@ -141,17 +138,16 @@ void write_variables_risk_picture(TextOutput& out, const std::string& heading,
         frame.mark(Mark::circle, risks.aql_percent, judgement.pa_at_aql, style_of(j).colour);
         frame.mark(Mark::triangle, risks.uql_percent, judgement.pa_at_uql, style_of(j).colour);
         char detail[160];
-        std::snprintf(detail, sizeof detail, "Pa %.4f at %s %% (%s), %.4f at %s %% (%s)", judgement.pa_at_aql,
-                      percent_text(risks.aql_percent).c_str(), judgement.meets_aql ? "met" : "NOT met",
-                      judgement.pa_at_uql, percent_text(risks.uql_percent).c_str(),
+        std::snprintf(detail, sizeof detail, "%.4f at %s %% %s, %.4f at %s %% %s", judgement.pa_at_aql,
+                      value_label(risks.aql_percent).c_str(), judgement.meets_aql ? "met" : "NOT met",
+                      judgement.pa_at_uql, value_label(risks.uql_percent).c_str(),
                       judgement.meets_uql ? "met" : "NOT met");
         entries.push_back({style_of(j), plans[j].plan->label, detail});
     }
     // The two points themselves, in black, where the risks put them.
     frame.mark(Mark::square, risks.aql_percent, 1.0 - risks.alpha, "#000000");
     frame.mark(Mark::square, risks.uql_percent, risks.beta, "#000000");
-    frame.legend(entries,
-                 {{Mark::square, "risk point"}, {Mark::circle, "Pa at P1"}, {Mark::triangle, "Pa at P2"}});
+    frame.legend(entries, {{Mark::square, "point"}, {Mark::circle, "at P1"}, {Mark::triangle, "at P2"}});
     frame.close();
 }
 
