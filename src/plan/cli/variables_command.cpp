@@ -14,6 +14,8 @@ Subcommand register_variables(CLI::App& app) {
         "variables",
         "Plans by variables (n,k): OC and levels, assessment, design, and the decision on a lot");
     variables->require_subcommand(0, 1);
+    variables->footer(
+        "Plans by variables: n,k (for example 44,1.311), or n alone with --m M. See varnoke-plan(1).");
     const std::vector<Subcommand> commands = {
         register_variables_curve(*variables), register_variables_assess(*variables),
         register_variables_design(*variables), register_variables_decide(*variables)};

@@ -56,9 +56,10 @@ void write_variables_decide_text(const VariablesDecideRequest& request, const Va
     } else if (plan.m_lower) {
         out.print("Plan %s, the M-method with separate M's\n", plan.label.c_str());
     } else {
-        out.print("Plan %s (M = %s %%, k = %s), the M-method: accept when the estimate is at most M\n",
-                  plan.label.c_str(), percent_text(100.0 * request.criterion.m.total).c_str(),
-                  short_number(plan.oc.plan.k).c_str());
+        out.print("Plan %s (M = %s %%", plan.label.c_str(),
+                  percent_text(100.0 * request.criterion.m.total).c_str());
+        if (plan.by_m) out.print(", k = %s", short_number(plan.oc.plan.k).c_str());
+        out.put("), the M-method: accept when the estimate is at most M\n");
     }
     if (std::isfinite(d.msd))
         out.print("MSD: %.6g (no lot with %s above it can be accepted; %s is %.6g)\n", d.msd, spread, spread,

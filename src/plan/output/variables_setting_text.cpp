@@ -29,7 +29,7 @@ std::string variables_setting_text(const VariablesSetting& setting) {
     if (setting.split == CENTRED_SPLIT) {
         text += "centred between the limits: half of its nonconforming fraction above U";
     } else {
-        text += "with " + percent_text(100.0 * setting.split) + " % of its nonconforming fraction above U";
+        text += "with " + short_number(100.0 * setting.split) + " % of its nonconforming fraction above U";
     }
     return text + ".\n";
 }

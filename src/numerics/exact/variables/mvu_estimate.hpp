@@ -32,7 +32,8 @@
 // (arcsine and polynomials) to 1e-15, its mean over the sampling
 // distribution of the mean and s (a numerical integration) equals p to
 // 1e-12 (unbiasedness), M reproduces the tabled M of ANSI/ASQ Z1.9, and
-// index_of_estimate returns a Q whose estimate is m to a few ulps.
+// index_of_estimate returns a Q whose estimate is m to 1e-13 relatively, or
+// to what a few ulps of Q change it (near the edge of the support).
 //
 // Outside the domain (n < 2, sigma unknown with n < 3, q NaN, m outside
 // [0, 1]) the result is NaN.

@@ -55,10 +55,13 @@
 // n = 259, k = 3.44914, U - L = 0.02).
 //
 // Accuracy (tests/numerics/exact/variables/two_limits_test.cpp): against
-// Monte Carlo simulations of 10^6 samples each (n from 3 to 1000, centred
-// and off-centre processes, one and separate M) within 4.5 standard errors;
-// with one tail made negligible (1e-300) the integration agrees with the
-// noncentral t of the one-limit plan to 1e-10.
+// Monte Carlo simulations of 200,000 whole samples each (n from 3 to 44
+// value by value, 1000 by its mean and s; centred and off-centre
+// processes, one M and separate M's, sigma known and unknown) within 4.5
+// standard errors; with one tail made negligible (1e-300) the integration
+// agrees with the noncentral t of the one-limit plan to 1e-10 (1e-14 where
+// measured by hand); sigma known agrees with an acceptance interval found
+// by bisection on the C library's erfc to 1e-12.
 //
 // Outside the domain (n outside 2 ... MAX_VARIABLES_SAMPLE, n < 3 with sigma
 // unknown, a fraction outside [0, 1] or below + above > 1, an M negative or

@@ -17,7 +17,7 @@
 // Accuracy (tests/numerics/exact/variables/variables_levels_test.cpp): Pa
 // at the level equals the target within 1e-12 for the plans tested (one and
 // two limits, sigma known and unknown); the sigma-known levels agree with
-// the closed form to 1e-15 relatively.
+// the closed form on the C library's erfc to 1e-14 relatively.
 //
 // Outside the domain (an OC that acceptance_probability refuses, a target
 // outside (0, 1)) the level is NaN; so is one whose root lies beyond the
