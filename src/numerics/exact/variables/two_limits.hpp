@@ -59,8 +59,8 @@
 // value by value, 1000 by its mean and s; centred and off-centre
 // processes, one M and separate M's, sigma known and unknown) within 4.5
 // standard errors; with one tail made negligible (1e-300) the integration
-// agrees with the noncentral t of the one-limit plan to 1e-10 (1e-14 where
-// measured by hand); sigma known agrees with an acceptance interval found
+// agrees with the noncentral t of the one-limit plan to 1.6e-14 (n from 3
+// to 10,000); sigma known agrees with an acceptance interval found
 // by bisection on the C library's erfc to 1e-12.
 //
 // Outside the domain (n outside 2 ... MAX_VARIABLES_SAMPLE, n < 3 with sigma

@@ -7,9 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <random>
+#include <sstream>
 #include <vector>
 
 #include "numerics/exact/variables/k_method.hpp"
@@ -115,6 +117,7 @@ TEST(TwoLimitOc, AgreesWithMonteCarloSimulations) {
 // integration over s must give the one-limit OC, which is Boost's
 // noncentral t at the k whose M is the plan's.
 TEST(TwoLimitOc, WithANegligibleTailIsTheOneLimitOc) {
+    double worst = 0.0;
     for (const std::int64_t n : {3, 4, 5, 10, 44, 259, 1000, 10000}) {
         for (const double k : {0.9, 1.31, 2.2}) {
             const double m = maximum_fraction(VariablesPlan{n, k, Sigma::unknown});
@@ -122,14 +125,18 @@ TEST(TwoLimitOc, WithANegligibleTailIsTheOneLimitOc) {
             const VariablesPlan equivalent{n, index_of_estimate(m, n, Sigma::unknown), Sigma::unknown};
             for (const double p : {0.001, 0.05, 0.15, 0.4}) {
                 SCOPED_TRACE(::testing::Message() << "n=" << n << " k=" << k << " p=" << p);
-                EXPECT_NEAR(two_limit_pa(n, Sigma::unknown, single_m_rule(m), 1e-300, p),
-                            one_limit_pa(equivalent, p), 1e-10);
+                const double one_limit = one_limit_pa(equivalent, p);
+                const double integrated = two_limit_pa(n, Sigma::unknown, single_m_rule(m), 1e-300, p);
+                EXPECT_NEAR(integrated, one_limit, 1e-10);
+                worst = std::max(worst, std::fabs(integrated - one_limit));
                 // And an empty tail is the one-limit OC itself.
-                EXPECT_NEAR(two_limit_pa(n, Sigma::unknown, single_m_rule(m), p, 0.0),
-                            one_limit_pa(equivalent, p), 1e-15);
+                EXPECT_NEAR(two_limit_pa(n, Sigma::unknown, single_m_rule(m), p, 0.0), one_limit, 1e-15);
             }
         }
     }
+    std::ostringstream text;
+    text << std::scientific << worst;
+    RecordProperty("worst", text.str());
 }
 
 // sigma known: the lot is accepted when the mean lies in an interval about
