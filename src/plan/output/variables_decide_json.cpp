@@ -5,17 +5,11 @@
 
 #include "plan/output/percent_text.hpp"
 #include "plan/output/variables_json_shapes.hpp"
+#include "plan/output/variables_setting_text.hpp"
 
 namespace varnoke::plan {
 
 namespace {
-
-std::string index_text(double q) {
-    if (std::isinf(q)) return q > 0.0 ? "infinity" : "-infinity";
-    char text[40];
-    std::snprintf(text, sizeof text, "%.6f", q);
-    return text;
-}
 
 std::string percent_of(double fraction) {
     return percent_text(100.0 * fraction) + " %";

@@ -15,13 +15,6 @@ std::string estimate_text(double fraction) {
     return std::isfinite(fraction) ? percent_text(100.0 * fraction) + " %" : std::string("-");
 }
 
-std::string index_text(double q) {
-    if (std::isinf(q)) return q > 0.0 ? "infinity" : "-infinity";
-    char text[40];
-    std::snprintf(text, sizeof text, "%.6f", q);
-    return text;
-}
-
 }  // namespace
 
 void write_variables_decide_text(const VariablesDecideRequest& request, const VariablesDecision& result,

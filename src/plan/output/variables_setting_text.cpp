@@ -1,6 +1,7 @@
 #include "plan/output/variables_setting_text.hpp"
 
 #include <cmath>
+#include <cstdio>
 
 #include "plan/output/percent_text.hpp"
 
@@ -38,6 +39,13 @@ std::string m_text(const VariablesPlanEntry& plan) {
     if (plan.m_lower) return percent_text(100.0 * *plan.m_lower) + "/" + percent_text(100.0 * *plan.m_upper);
     if (!std::isfinite(plan.m)) return "-";
     return percent_text(100.0 * plan.m);
+}
+
+std::string index_text(double q) {
+    if (std::isinf(q)) return q > 0.0 ? "infinity" : "-infinity";
+    char text[40];
+    std::snprintf(text, sizeof text, "%.6f", q);
+    return text;
 }
 
 }  // namespace varnoke::plan

@@ -15,4 +15,8 @@ std::string variables_setting_text(const VariablesSetting& setting);
 // The plan's M in percent for a table ("9.418"), "-" where it is not defined.
 std::string m_text(const VariablesPlanEntry& plan);
 
+// A quality index to six decimals, "infinity" and "-infinity" where a zero
+// spread makes it so.
+std::string index_text(double q);
+
 }  // namespace varnoke::plan
