@@ -19,9 +19,11 @@ enum class SearchStatus {
     sample_bound_out_of_range,  // a bound on the sample below 1
     no_such_prior,              // no beta distribution has the median and mode asked (an impartial prior)
     // The request is valid but has no answer:
-    lot_too_small,       // no plan within the lot tells the points apart
-    no_plan,             // no plan within the search's bounds meets the requirement
-    sample_too_large,    // every plan that meets the points takes more than the largest sample
+    lot_too_small,     // no plan within the lot tells the points apart
+    no_plan,           // no plan within the search's bounds meets the requirement
+    sample_too_large,  // every plan that meets the points takes more than the largest sample
+    // plans by variables: the design needs more than MAX_VARIABLES_SAMPLE measurements
+    sample_beyond_limit,
     work_limit_reached,  // the search reached its work limit before it ended
 
     // No sample up to the largest n gives the Bayes factor asked:

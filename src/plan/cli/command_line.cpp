@@ -29,9 +29,9 @@ int run_command_line(int argc, const char* const* argv, TextOutput& out, std::FI
         "See varnoke-plan(1).");
 
     const std::vector<Subcommand> subcommands = {
-        register_curve(app), register_assess(app),     register_design(app), register_standard(app),
-        register_serve(app), register_sequential(app), register_chain(app),  register_skiplot(app),
-        register_csp(app),   register_bayes(app)};
+        register_curve(app), register_assess(app),     register_design(app),   register_standard(app),
+        register_serve(app), register_sequential(app), register_chain(app),    register_skiplot(app),
+        register_csp(app),   register_bayes(app),      register_variables(app)};
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {

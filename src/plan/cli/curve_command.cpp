@@ -1,8 +1,5 @@
 // The curve subcommand on the command line.
 #include <CLI/CLI.hpp>
-#include <cerrno>
-#include <cstring>
-#include <functional>
 #include <memory>
 
 #include "plan/cli/common_options.hpp"
@@ -14,8 +11,6 @@
 #include "plan/output/curve_text.hpp"
 #include "plan/output/exit_status.hpp"
 #include "plan/output/json_document.hpp"
-#include "plan/output/output_file.hpp"
-#include "plan/output/program_message.hpp"
 #include "plan/pictures/oc_picture.hpp"
 #include "plan/pictures/quality_axis.hpp"
 #include "plan/pictures/rectifying_pictures.hpp"

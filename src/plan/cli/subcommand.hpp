@@ -31,5 +31,6 @@ Subcommand register_chain(CLI::App& app);
 Subcommand register_skiplot(CLI::App& app);
 Subcommand register_csp(CLI::App& app);
 Subcommand register_bayes(CLI::App& app);
+Subcommand register_variables(CLI::App& app);
 
 }  // namespace varnoke::plan

@@ -20,6 +20,7 @@
 #include "plan/serve/api_schemes.hpp"
 #include "plan/serve/api_special.hpp"
 #include "plan/serve/api_bayes.hpp"
+#include "plan/serve/api_variables.hpp"
 
 namespace varnoke::plan {
 
@@ -104,6 +105,7 @@ std::vector<ApiEndpoint> api_endpoints() {
         conventions_endpoint(), pictures_endpoint(), curve_csv_endpoint()};
     add_special_plan_endpoints(endpoints);
     add_bayes_endpoints(endpoints);
+    add_variables_endpoints(endpoints);
     return endpoints;
 }
 

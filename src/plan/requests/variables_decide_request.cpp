@@ -1,0 +1,94 @@
+#include "plan/requests/variables_decide_request.hpp"
+
+#include "plan/requests/value_text.hpp"
+#include "plan/requests/variables_measurements.hpp"
+
+namespace varnoke::plan {
+
+namespace {
+
+double positive(const std::string& text, const char* parameter, const char* what) {
+    const double value = read_real(text, parameter);
+    if (!(value > 0.0)) refuse(parameter, text, std::string(what) + " must be above 0");
+    return value;
+}
+
+exact::LotLimits read_limits(const VariablesDecideInput& input) {
+    exact::LotLimits limits;
+    if (input.lower) limits.lower = read_real(*input.lower, "lower");
+    if (input.upper) limits.upper = read_real(*input.upper, "upper");
+    if (!limits.lower && !limits.upper)
+        refuse("upper", "", "a limit is required: --lower L, --upper U, or both");
+    if (limits.lower && limits.upper && !(*limits.lower < *limits.upper))
+        refuse("lower", *input.lower, "the lower limit must be below --upper " + *input.upper);
+    return limits;
+}
+
+VariablesSetting setting_of(const VariablesDecideInput& input, bool two_limits) {
+    for (const auto& [name, value] : {std::pair{"m-lower", input.m_lower}, {"m-upper", input.m_upper}}) {
+        if (value && !two_limits)
+            refuse(name, *value, "separate M's go with two limits: give --lower and --upper");
+    }
+    VariablesSettingInput setting;
+    setting.known_sigma = input.sigma.has_value();
+    setting.limits = two_limits ? "2" : "1";
+    setting.m = input.m;
+    setting.m_lower = input.m_lower;
+    setting.m_upper = input.m_upper;
+    return read_variables_setting(setting);
+}
+
+}  // namespace
+
+Checked<VariablesDecideRequest> check_variables_decide(const VariablesDecideInput& input) {
+    return checked([&] {
+        VariablesDecideRequest request;
+        request.limits = read_limits(input);
+        const bool two_limits = request.limits.lower && request.limits.upper;
+        request.setting = setting_of(input, two_limits);
+        request.plan = read_one_variables_plan(input.plan, request.setting);
+        if (input.sigma) request.sigma_value = positive(*input.sigma, "sigma", "the known sigma");
+        if (input.data && input.mean)
+            refuse("mean", *input.mean,
+                   "the measurements come from " + input.data_source +
+                       "; --mean and --sd are a summary instead");
+        if (input.sd && !input.mean && !input.data) refuse("sd", *input.sd, "--sd goes with --mean");
+        if (input.data) {
+            if (input.sd) refuse("sd", *input.sd, "--sd goes with --mean, not with measurements");
+            request.values = read_measurements(*input.data, input.column, input.data_source);
+            const auto count = static_cast<std::int64_t>(request.values.size());
+            if (count != request.plan.oc.plan.n)
+                refuse(MEASUREMENTS_PARAMETER, input.data_source,
+                       "the lot has " + std::to_string(count) + " measurements, the plan " +
+                           request.plan.label + " takes " + std::to_string(request.plan.oc.plan.n));
+        } else if (input.mean) {
+            if (input.column)
+                refuse("column", *input.column, "--column goes with a CSV file of measurements");
+            request.mean = read_real(*input.mean, "mean");
+            if (input.sd) {
+                request.sd = read_real(*input.sd, "sd");
+                if (!(*request.sd >= 0.0))
+                    refuse("sd", *input.sd, "the standard deviation must be at least 0");
+            } else if (!input.sigma) {
+                refuse("mean", *input.mean,
+                       "with sigma unknown --mean needs --sd S (the sample standard deviation), or give the "
+                       "known "
+                       "sigma with --sigma");
+            }
+        } else {
+            refuse(MEASUREMENTS_PARAMETER, "",
+                   "the measurements are required: a file, - for standard input, or --mean X with --sd S");
+        }
+        if (!two_limits && !request.plan.by_m) {
+            request.criterion = exact::LotCriterion{exact::LotRule::k_method, request.plan.oc.plan.k, {}};
+        } else if (!two_limits) {
+            request.criterion =
+                exact::LotCriterion{exact::LotRule::m_method, 0.0, exact::single_m_rule(request.plan.m)};
+        } else {
+            request.criterion = exact::LotCriterion{exact::LotRule::m_method, 0.0, request.plan.oc.rule};
+        }
+        return request;
+    });
+}
+
+}  // namespace varnoke::plan
