@@ -24,6 +24,7 @@ bool is_bad_request(SearchStatus status) {
         case SearchStatus::sample_too_large:
         case SearchStatus::work_limit_reached:
         case SearchStatus::evidence_not_reached:
+        case SearchStatus::sample_beyond_limit:
             return false;
     }
     return false;
@@ -65,6 +66,8 @@ const char* search_refusal(SearchStatus status) {
         case SearchStatus::work_limit_reached:
             return "the search reached its work limit (a few seconds) before it ended; "
                    "move the points apart, or ask for a single plan or a smaller lot";
+        case SearchStatus::sample_beyond_limit:
+            return "no plan by variables of at most 100000 measurements meets both points; move them apart";
     }
     return "";
 }

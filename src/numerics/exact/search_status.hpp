@@ -26,6 +26,7 @@ enum class SearchStatus {
 
     // No sample up to the largest n gives the Bayes factor asked:
     evidence_not_reached,
+    sample_beyond_limit,  // plans by variables: the design needs more than MAX_VARIABLES_SAMPLE measurements
 };
 
 // Whether the status says the request itself was out of the domain.
