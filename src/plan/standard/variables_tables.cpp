@@ -137,11 +137,15 @@ const VariablesTable* variables_table(VariablesEdition edition, VariablesSigma s
     static const VariablesTable b2 = parse_variables_table(text::mil414_b2_k_reduced());
     static const VariablesTable b3 = parse_variables_table(text::mil414_b3_m());
     static const VariablesTable b4 = parse_variables_table(text::mil414_b4_m_reduced());
+    static const VariablesTable d_known = parse_variables_table(text::z19_d_m_known());
+    static const VariablesTable d_known_reduced = parse_variables_table(text::z19_d_m_known_reduced());
     const bool reduced = inspection == VariablesInspection::reduced;
     if (edition == VariablesEdition::mil_std_414 && sigma == VariablesSigma::unknown) {
         if (form == VariablesForm::k) return reduced ? &b2 : &b1;
         return reduced ? &b4 : &b3;
     }
+    if (edition == VariablesEdition::z1_9 && sigma == VariablesSigma::known && form == VariablesForm::m)
+        return reduced ? &d_known_reduced : &d_known;
     return nullptr;
 }
 
@@ -152,13 +156,15 @@ std::string_view variables_table_name(VariablesEdition edition, VariablesSigma s
         if (form == VariablesForm::k) return reduced ? "Table B-2" : "Table B-1";
         return reduced ? "Table B-4" : "Table B-3";
     }
+    if (edition == VariablesEdition::z1_9 && sigma == VariablesSigma::known && form == VariablesForm::m)
+        return reduced ? "Section D, Form 2, reduced" : "Section D, Form 2";
     return "";
 }
 
 const VariablesCodeLetters& variables_code_letters(VariablesEdition edition) {
     static const VariablesCodeLetters mil414 = parse_variables_code_letters(text::mil414_a2_code_letters());
-    (void)edition;
-    return mil414;
+    static const VariablesCodeLetters z19 = parse_variables_code_letters(text::z19_a2_code_letters());
+    return edition == VariablesEdition::z1_9 ? z19 : mil414;
 }
 
 std::optional<char> variables_code_letter(VariablesEdition edition, std::int64_t lot, std::size_t level) {
