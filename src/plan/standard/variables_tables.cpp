@@ -157,7 +157,7 @@ std::string_view variables_table_name(VariablesEdition edition, VariablesSigma s
         return reduced ? "Table B-4" : "Table B-3";
     }
     if (edition == VariablesEdition::z1_9 && sigma == VariablesSigma::known && form == VariablesForm::m)
-        return reduced ? "Section D, Form 2, reduced" : "Section D, Form 2";
+        return reduced ? "Section D, reduced" : "Section D";
     return "";
 }
 
