@@ -24,6 +24,7 @@
 #include "plan/requests/scheme_oc_request.hpp"
 #include "plan/requests/variables_standard_request.hpp"
 #include "plan/standard/tables.hpp"
+#include "plan/standard/variables_lookup.hpp"
 
 namespace varnoke::plan {
 
@@ -58,12 +59,18 @@ int run_variables(const StandardLine& line, TextOutput& out, std::FILE* err) {
         return usage_error(err, RequestError{"rules", "",
                                              "the rules printed are MIL-STD-105E's; those of the variables "
                                              "standard are not in the data"});
-    if (line.scheme_oc)
+    if (line.scheme_oc) {
+        const std::optional<std::string>& edition = line.variables_input.edition;
+        const bool z19 =
+            edition && standard::parse_variables_edition(*edition) == standard::VariablesEdition::z1_9;
         return usage_error(err,
                            RequestError{"scheme-oc", "",
-                                        "not with --variables: MIL-STD-414 switches by the estimated percent "
-                                        "nonconforming of the last lots (its Tables B-6 and B-7, not in the "
-                                        "data), not by the count of rejected lots"});
+                                        z19 ? "not with --variables: ANSI/ASQ Z1.9's switching rules are not "
+                                              "in the data"
+                                            : "not with --variables: MIL-STD-414 switches by the estimated "
+                                              "percent nonconforming of the last lots (its Tables B-6 and "
+                                              "B-7, not in the data), not by the count of rejected lots"});
+    }
     if (line.at) return usage_error(err, RequestError{"at", *line.at, ONLY_WITH_SCHEME_OC});
     if (line.svg_file) return usage_error(err, RequestError{"svg", *line.svg_file, ONLY_WITH_SCHEME_OC});
     if (line.plan_only && line.input.scheme)

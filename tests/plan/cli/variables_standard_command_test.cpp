@@ -282,6 +282,8 @@ TEST(VariablesStandardCommand, BadUsageSaysWhatIsAllowed) {
         {{"--lot", "40", "--aql", "1", "--finite"}, "--finite: not with the variables standard"},
         {{"--lot", "40", "--aql", "1", "--scheme-oc"},
          "--scheme-oc: not with --variables: MIL-STD-414 switches"},
+        {{"--edition", "z1.9", "--sigma", "known", "--lot", "40", "--aql", "1", "--scheme-oc"},
+         "--scheme-oc: not with --variables: ANSI/ASQ Z1.9's switching rules are not in the data"},
         {{"--lot", "40", "--aql", "1", "--rules"}, "--rules: the rules printed are MIL-STD-105E's"},
         {{"--lot", "40", "--aql", "1", "--scheme", "--plan-only"}, "--plan-only: one plan"},
     };
