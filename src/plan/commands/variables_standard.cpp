@@ -88,25 +88,20 @@ std::string variables_constant_text(double value) {
 
 std::string variables_plan_arguments(const VariablesStandardRequest& request,
                                      const JudgedVariablesPlan& plan) {
-    char k[32];
-    // A computed k to the digits that keep its OC; the table's as printed.
-    if (plan.k_computed) {
-        std::snprintf(k, sizeof k, "%.6g", plan.k);
-    } else {
-        std::snprintf(k, sizeof k, "%s", variables_constant_text(plan.k).c_str());
-    }
-    std::string out = std::to_string(plan.plan.n) + "," + k;
+    // Printed constants as the table prints them, computed ones to ten digits.
+    const auto constant = [](double value, bool computed) {
+        if (!computed) return variables_constant_text(value);
+        char text[32];
+        std::snprintf(text, sizeof text, "%.10g", value);
+        return std::string(text);
+    };
+    // By M the plan is written n alone, its k found from M.
+    const bool by_m = request.form == standard::VariablesForm::m;
+    std::string out = std::to_string(plan.plan.n);
+    if (!by_m) out += "," + constant(plan.k, plan.k_computed);
     if (request.sigma == standard::VariablesSigma::known) out += " --known-sigma";
     if (request.limits == 2) out += " --limits 2";
-    if (request.form == standard::VariablesForm::m) {
-        char m[32];
-        if (plan.m_computed) {
-            std::snprintf(m, sizeof m, "%.6g", plan.m_percent);
-        } else {
-            std::snprintf(m, sizeof m, "%s", variables_constant_text(plan.m_percent).c_str());
-        }
-        out += std::string(" --m ") + m;
-    }
+    if (by_m) out += " --m " + constant(plan.m_percent, plan.m_computed);
     return out;
 }
 

@@ -44,8 +44,9 @@ struct JudgedVariablesPlan {
 std::optional<std::vector<JudgedVariablesPlan>> judge_variables_standard(
     const VariablesStandardRequest& request);
 
-// The plan as the variables commands read it: "n,k", and after it the options
-// that make it the same plan there: --known-sigma, --limits 2, --m M.
+// The plan as the variables commands read it: "n,k" by Form 1, "n" by Form 2
+// with --m M, and the options that make it the same plan there:
+// --known-sigma, --limits 2.
 std::string variables_plan_arguments(const VariablesStandardRequest& request,
                                      const JudgedVariablesPlan& plan);
 

@@ -97,7 +97,7 @@ TEST(VariablesStandardCommand, OneLimitOcIsTheNoncentralT) {
 TEST(VariablesStandardCommand, FormTwoIsTheKMethodAtTheEstimatesQ) {
     const nlohmann::json doc = document({"--lot", "40", "--aql", "1", "--m"});
     EXPECT_EQ(doc["form"], 2);
-    EXPECT_EQ(doc["plan"], "5,1.53 --m 3.32");
+    EXPECT_EQ(doc["plan"], "5 --m 3.32");
     const double k = doc["k_judged"].get<double>();
     EXPECT_NEAR(estimate_unknown(k, 5), 0.0332, 1e-12);
     EXPECT_NEAR(k, 1.53, 0.005);
@@ -164,7 +164,7 @@ TEST(VariablesStandardCommand, KnownSigmaOneLimitIsTheNormalOc) {
 TEST(VariablesStandardCommand, TwoLimitsUnknownSigmaIsTheVariablesNumericsOc) {
     const nlohmann::json doc = document({"--lot", "40", "--aql", "1", "--limits", "2"});
     EXPECT_EQ(doc["form"], 2);
-    EXPECT_EQ(doc["plan"], "5,1.53 --limits 2 --m 3.32");
+    EXPECT_EQ(doc["plan"], "5 --limits 2 --m 3.32");
     namespace exact = varnoke::exact;
     const exact::VariablesOc oc =
         exact::two_limit_oc({5, 1.53, exact::Sigma::unknown}, exact::single_m_rule(0.0332), 0.5);
@@ -215,20 +215,24 @@ TEST(VariablesStandardCommand, TheThreeInspections) {
     EXPECT_GT(doc["scheme"][2]["pa_at_aql"].get<double>(), doc["scheme"][0]["pa_at_aql"].get<double>());
 }
 
+// As the variables commands read a plan: n,k; or n alone with --m M, its k
+// found from M (so that two limits take the table's M, not the one of k).
 TEST(VariablesStandardCommand, PlanOnlyIsWhatTheVariablesCommandsRead) {
     struct Case {
         std::vector<std::string> args;
         std::string plan;
     } cases[] = {
         {{"--lot", "40", "--aql", "1"}, "5,1.53\n"},
-        {{"--lot", "40", "--aql", "1", "--m"}, "5,1.53 --m 3.32\n"},
-        {{"--lot", "40", "--aql", "1", "--limits", "2"}, "5,1.53 --limits 2 --m 3.32\n"},
+        {{"--lot", "40", "--aql", "1", "--m"}, "5 --m 3.32\n"},
+        {{"--lot", "40", "--aql", "1", "--limits", "2"}, "5 --limits 2 --m 3.32\n"},
         {{"--lot", "1200", "--level", "III", "--aql", "1", "--inspection", "tightened"}, "25,1.98\n"},
         {{"--lot", "1000000", "--level", "5", "--aql", "0.04"}, "200,2.97\n"},
         {{"--lot", "40", "--aql", "10", "--inspection", "reduced"}, "3,0.341\n"},
-        // The k computed from M, to six digits.
+        // By M a plan is written n alone; a k computed from M goes to ten digits.
         {{"--edition", "z1.9", "--sigma", "known", "--lot", "1000", "--aql", "1", "--m"},
-         "12,1.87816 --known-sigma --m 2.49\n"},
+         "12 --known-sigma --m 2.49\n"},
+        {{"--edition", "z1.9", "--sigma", "known", "--lot", "1000", "--aql", "1"},
+         "12,1.878163569 --known-sigma\n"},
     };
     for (Case& c : cases) {
         c.args.push_back("--plan-only");
