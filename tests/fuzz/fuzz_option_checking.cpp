@@ -1,7 +1,8 @@
 // Fuzz target for the companion's option checking: the input is a command
-// (curve, assess, design, standard or serve) on its first line, then one
-// option a line, "name=value" as the command line's --name value, a switch
-// by its name alone (poisson, finite, scheme), anything else a plan argument.
+// (curve, assess, design, standard, standard-variables or serve) on its first
+// line, then one option a line, "name=value" as the command line's --name
+// value, a switch by its name alone (poisson, finite, scheme, m), anything
+// else a plan argument.
 // The command's check either refuses the request, naming one of its own
 // parameters and a problem, as bad usage or (curve, assess) as beyond the
 // work limit; or gives a request within every documented bound. A curve
@@ -22,7 +23,9 @@
 #include "plan/requests/design_request.hpp"
 #include "plan/requests/serve_request.hpp"
 #include "plan/requests/standard_request.hpp"
+#include "plan/standard/variables_lookup.hpp"
 #include "plan/requests/value_text.hpp"
+#include "plan/requests/variables_standard_request.hpp"
 #include "plan/requests/work_limit.hpp"
 
 namespace {
@@ -62,7 +65,7 @@ Line line_of(const std::string& text) {
         } else if (const std::size_t eq = part.find('='); eq != std::string::npos) {
             line.options.emplace_back(part.substr(0, eq), part.substr(eq + 1));
             line.typed.push_back(part.substr(eq + 1));
-        } else if (part == "poisson" || part == "finite" || part == "scheme") {
+        } else if (part == "poisson" || part == "finite" || part == "scheme" || part == "m") {
             line.switches.insert(part);
         } else {
             line.plans.push_back(part);
@@ -233,6 +236,44 @@ void check_standard_line(const Line& line) {
     FUZZ_CHECK(request.yield > 0.5 && request.yield < 1.0);
 }
 
+// standard --variables: a request of the data's tables, whose look-up finds a plan.
+void check_variables_standard_line(const Line& line) {
+    VariablesStandardInput input;
+    input.lot = line.option("lot");
+    input.level = line.option("level");
+    input.aql = line.option("aql");
+    input.inspection = line.option("inspection");
+    input.sigma = line.option("sigma");
+    input.limits = line.option("limits");
+    input.edition = line.option("edition");
+    input.yield = line.option("yield");
+    input.m = line.switches.count("m") > 0;
+    input.scheme = line.switches.count("scheme") > 0;
+    const Checked<VariablesStandardRequest> checked = check_variables_standard(input);
+    if (const RequestError* error = std::get_if<RequestError>(&checked)) {
+        check_refusal(line, *error,
+                      {"lot", "level", "aql", "inspection", "sigma", "limits", "edition", "yield"});
+        return;
+    }
+    const VariablesStandardRequest& request = std::get<VariablesStandardRequest>(checked);
+    FUZZ_CHECK(request.lot >= 2 && request.lot <= MAX_COUNT);
+    FUZZ_CHECK(request.level < standard::variables_levels(request.edition).size());
+    FUZZ_CHECK(request.limits == 1 || request.limits == 2);
+    FUZZ_CHECK(request.limits == 1 || request.form == standard::VariablesForm::m);
+    FUZZ_CHECK(request.yield > 0.5 && request.yield < 1.0);
+    for (const standard::VariablesInspection i :
+         {standard::VariablesInspection::normal, standard::VariablesInspection::tightened,
+          standard::VariablesInspection::reduced}) {
+        if (!request.scheme && i != request.inspection) continue;
+        const std::optional<std::size_t> column =
+            standard::variables_aql_column(request.edition, request.sigma, i, request.aql);
+        FUZZ_CHECK(column.has_value());
+        const std::optional<standard::VariablesStandardPlan> plan = standard::look_up_variables(
+            {request.edition, request.lot, request.level, *column, i, request.sigma});
+        FUZZ_CHECK(plan.has_value() && plan->n >= 2 && (plan->k || plan->m_percent));
+    }
+}
+
 void check_serve_line(const Line& line) {
     const Checked<ServeRequest> checked = check_serve(ServeInput{line.option("host"), line.option("port")});
     if (const RequestError* error = std::get_if<RequestError>(&checked)) {
@@ -257,6 +298,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         check_design_line(line);
     else if (line.command == "standard")
         check_standard_line(line);
+    else if (line.command == "standard-variables")
+        check_variables_standard_line(line);
     else if (line.command == "serve")
         check_serve_line(line);
     else

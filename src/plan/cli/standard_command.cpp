@@ -8,6 +8,7 @@
 #include "plan/cli/usage.hpp"
 #include "plan/commands/scheme_oc.hpp"
 #include "plan/commands/standard.hpp"
+#include "plan/commands/variables_standard.hpp"
 #include "plan/output/exit_status.hpp"
 #include "plan/output/json_document.hpp"
 #include "plan/output/output_file.hpp"
@@ -16,10 +17,14 @@
 #include "plan/output/scheme_oc_text.hpp"
 #include "plan/output/standard_json.hpp"
 #include "plan/output/standard_text.hpp"
+#include "plan/output/variables_standard_json.hpp"
+#include "plan/output/variables_standard_text.hpp"
 #include "plan/pictures/scheme_oc_picture.hpp"
 #include "plan/requests/plan_notation.hpp"
 #include "plan/requests/scheme_oc_request.hpp"
+#include "plan/requests/variables_standard_request.hpp"
 #include "plan/standard/tables.hpp"
+#include "plan/standard/variables_lookup.hpp"
 
 namespace varnoke::plan {
 
@@ -33,7 +38,68 @@ struct StandardLine {
     bool scheme_oc = false;
     std::optional<std::string> at;
     std::optional<std::string> svg_file;
+    // --variables: the variables standard, with the options of its own.
+    bool variables = false;
+    VariablesStandardInput variables_input;
 };
+
+constexpr const char* ONLY_WITH_VARIABLES = "only with the variables standard (--variables)";
+constexpr const char* NOT_WITH_VARIABLES = "not with the variables standard (--variables)";
+
+// standard --variables: the plan of the variables standard, or its three inspections.
+int run_variables(const StandardLine& line, TextOutput& out, std::FILE* err) {
+    if (line.input.stages)
+        return usage_error(err, RequestError{"stages", *line.input.stages, NOT_WITH_VARIABLES});
+    if (line.input.finite)
+        return usage_error(err,
+                           RequestError{"finite", "",
+                                        "not with the variables standard (--variables): its OC is that of "
+                                        "the process"});
+    if (line.rules)
+        return usage_error(err, RequestError{"rules", "",
+                                             "the rules printed are MIL-STD-105E's; those of the variables "
+                                             "standard are not in the data"});
+    if (line.scheme_oc) {
+        const std::optional<std::string>& edition = line.variables_input.edition;
+        const bool z19 =
+            edition && standard::parse_variables_edition(*edition) == standard::VariablesEdition::z1_9;
+        return usage_error(err,
+                           RequestError{"scheme-oc", "",
+                                        z19 ? "not with --variables: ANSI/ASQ Z1.9's switching rules are not "
+                                              "in the data"
+                                            : "not with --variables: MIL-STD-414 switches by the estimated "
+                                              "percent nonconforming of the last lots (its Tables B-6 and "
+                                              "B-7, not in the data), not by the count of rejected lots"});
+    }
+    if (line.at) return usage_error(err, RequestError{"at", *line.at, ONLY_WITH_SCHEME_OC});
+    if (line.svg_file) return usage_error(err, RequestError{"svg", *line.svg_file, ONLY_WITH_SCHEME_OC});
+    if (line.plan_only && line.input.scheme)
+        return usage_error(err, RequestError{"plan-only", "", "one plan: leave --plan-only or --scheme out"});
+    VariablesStandardInput input = line.variables_input;
+    input.lot = line.input.lot;
+    input.level = line.input.level;
+    input.aql = line.input.aql;
+    input.inspection = line.input.inspection;
+    input.yield = line.input.yield;
+    input.scheme = line.input.scheme;
+    Checked<VariablesStandardRequest> checked = check_variables_standard(input);
+    if (const RequestError* error = std::get_if<RequestError>(&checked)) return usage_error(err, *error);
+    const VariablesStandardRequest& request = std::get<VariablesStandardRequest>(checked);
+    const std::optional<std::vector<JudgedVariablesPlan>> plans = judge_variables_standard(request);
+    if (!plans) {
+        print_message(err, "%s", standard::BROKEN_TABLE_MESSAGE);
+        return EXIT_FAILED;
+    }
+    if (line.plan_only) {
+        out.put(variables_plan_arguments(request, plans->front()));
+        out.put('\n');
+    } else if (line.json) {
+        write_document(out, variables_standard_document(request, *plans));
+    } else {
+        write_variables_standard_text(request, *plans, out);
+    }
+    return EXIT_OK;
+}
 
 // standard --scheme-oc: the switching scheme's OC, in text or JSON, and its picture.
 int run_scheme_oc(const StandardLine& line, TextOutput& out, std::FILE* err) {
@@ -72,10 +138,16 @@ int run_scheme_oc(const StandardLine& line, TextOutput& out, std::FILE* err) {
 }
 
 int run(const StandardLine& line, TextOutput& out, std::FILE* err) {
+    if (line.variables) return run_variables(line, out, err);
     if (line.rules) {
         out.put(standard::switching_rules());
         return EXIT_OK;
     }
+    const VariablesStandardInput& v = line.variables_input;
+    if (v.sigma) return usage_error(err, RequestError{"sigma", *v.sigma, ONLY_WITH_VARIABLES});
+    if (v.limits) return usage_error(err, RequestError{"limits", *v.limits, ONLY_WITH_VARIABLES});
+    if (v.edition) return usage_error(err, RequestError{"edition", *v.edition, ONLY_WITH_VARIABLES});
+    if (v.m) return usage_error(err, RequestError{"m", "", ONLY_WITH_VARIABLES});
     if (line.scheme_oc) return run_scheme_oc(line, out, err);
     if (line.at) return usage_error(err, RequestError{"at", *line.at, ONLY_WITH_SCHEME_OC});
     if (line.svg_file) return usage_error(err, RequestError{"svg", *line.svg_file, ONLY_WITH_SCHEME_OC});
@@ -131,6 +203,22 @@ Subcommand register_standard(CLI::App& app) {
         ->add_option("--svg", line->svg_file,
                      "With --scheme-oc: draw the scheme's OC and its plans' into FILE")
         ->type_name("FILE");
+    VariablesStandardInput& variables = line->variables_input;
+    command->add_flag("--variables", line->variables,
+                      "The plan of the variables standard (MIL-STD-414) instead of MIL-STD-105E's");
+    command
+        ->add_option("--sigma", variables.sigma,
+                     "With --variables: the standard deviation unknown (default) or known")
+        ->type_name("S");
+    command
+        ->add_option("--limits", variables.limits, "With --variables: 1 (default) or 2 specification limits")
+        ->type_name("L");
+    command->add_flag("--m", variables.m, "With --variables: one limit by Form 2 (M) instead of Form 1 (k)");
+    command
+        ->add_option(
+            "--edition", variables.edition,
+            "With --variables: 414 (MIL-STD-414, default) or z1.9 (ANSI/ASQ Z1.9, variability known)")
+        ->type_name("E");
     return {command, [line](TextOutput& out, std::FILE* err) { return run(*line, out, err); }};
 }
 
