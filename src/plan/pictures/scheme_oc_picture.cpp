@@ -37,8 +37,9 @@ std::string levels_detail(const PercentLevels& l) {
 
 }  // namespace
 
-void write_scheme_oc_picture(TextOutput& out, const SchemeOcRequest& request, const SchemeOcResult& result) {
-    SvgFrame frame(out, quality_frame_axis(result.axis), probability_axis());
+void write_scheme_oc_picture(TextOutput& out, const SchemeOcRequest& request, const SchemeOcResult& result,
+                             PictureLayout layout) {
+    SvgFrame frame(out, quality_frame_axis(result.axis), probability_axis(), layout, 3, true);
     frame.open("Operating characteristic of the switching scheme", quality_axis_title(result.model),
                "Probability of acceptance (%)");
     const double yield = request.standard.yield;

@@ -104,6 +104,8 @@ std::vector<ApiEndpoint> api_endpoints() {
         conventions_endpoint(), pictures_endpoint(), curve_csv_endpoint()};
     add_special_plan_endpoints(endpoints);
     add_bayes_endpoints(endpoints);
+    add_command_picture_endpoints(endpoints);
+    add_command_csv_endpoints(endpoints);
     return endpoints;
 }
 
