@@ -65,6 +65,8 @@
         element('div', { class: 'table-actions' }, [tables.csvButton(query),
           tables.commandNote(C.commandLine('curve', query) + ' --csv')]),
       ], 'oc'));
+      const stages = tables.stageTables(curve.body, options);
+      if (stages.length) nodes.push(section('Decisions by stage', stages, 'stage-decisions'));
     }
     return { nodes, curve: curve.ok ? curve.body : null };
   }

@@ -163,6 +163,25 @@
       rowAttributes: (r) => (first[r].level ? { class: 'level-row' } : {}) });
   }
 
+  // The decisions of each plan of several stages, stage by stage, as
+  // curve's text prints them below its OC table.
+  function stageTables(doc, options) {
+    const names = (options && options.names) || doc.plans.map((plan) => plan.label);
+    return doc.plans.map((plan, j) => {
+      if (plan.stages.length < 2) return null;
+      const percents = percentCells(plan.points.map((point) => point.percent));
+      const columns = [{ title: doc.model === 'poisson' ? 'per 100 units' : 'percent', key: 'percent', numeric: true }];
+      plan.stages.forEach((stage, k) => {
+        columns.push({ title: 'accept ' + (k + 1), key: 'accept-' + (k + 1), numeric: true },
+          { title: 'reject ' + (k + 1), key: 'reject-' + (k + 1), numeric: true });
+      });
+      const rows = plan.points.map((point, i) => [percents[i], ...point.stages.flatMap((decision) =>
+        [numbers.fixed(decision.accept, 6), numbers.fixed(decision.reject, 6)])]);
+      return table({ id: 'stages-of-' + j, class: 'stage-decisions', tall: true, columns, rows,
+        caption: 'Decisions of ' + names[j] + ' by stage: probability of accepting and of rejecting at each stage' });
+    }).filter(Boolean);
+  }
+
   // Labelled values: [[label, value, attributes?]]; a verdict that fails is
   // marked as failed, and only that.
   function facts(items, id) {
@@ -227,6 +246,7 @@
       commandNote(C.commandLine(command, query) + ' --csv')]);
   }
 
-  C.tables = { table, planKey, planName, levelText, levelsTable, ocTable, facts, remarks, csvButton, commandNote,
+  C.tables = { table, planKey, planName, levelText, levelsTable, ocTable, stageTables, facts, remarks, csvButton,
+    commandNote,
     percentCells, csvActions };
 })(window.Classroom);
