@@ -13,7 +13,8 @@ command line run for the same inputs:
   and the scheme's OC in the standard view;
 - the Bayesian view's four questions: the prior and posterior table and Bayes
   factors, the lot's predictive, the plan table, a classical plan through the
-  prior, with their CSVs and pictures.
+  prior, with their CSVs and pictures;
+- their refusals beside the field in the page's words, and their print layout.
 
 Exits 77 (skipped) only when no Chromium is installed.
 Usage: browser_views_test.py VARNOKE_PLAN
@@ -302,6 +303,24 @@ def check_errors(page):
         assert words in message and "--" not in message, (query, message)
 
 
+def check_print(page):
+    """The print layout of the new views: no tabs or inputs, the pictures, every table whole."""
+    for query in ("view=sequential", "view=bayes&task=lot&aql=1&rql=5&n=30&d=1&lot=200",
+                  "view=standard&lot=2000&level=II&aql=1.0&stages=1&scheme-oc=1"):
+        page.open(query)
+        page.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"media": "print"})
+        try:
+            shown = page.script(
+                "const shown = (css) => [...document.querySelectorAll(css)].some((e) => e.offsetParent !== null);"
+                "return {form: shown('#inputs'), tabs: shown('[role=tab]'), download: shown('button.download'),"
+                " pictures: shown('figure svg'), tables: [...document.querySelectorAll('.table-box')].every("
+                "  (box) => box.offsetParent !== null && box.scrollHeight <= box.clientHeight + 1)}")
+        finally:
+            page.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"media": ""})
+        assert shown == {"form": False, "tabs": False, "download": False, "pictures": True, "tables": True}, \
+            (query, shown)
+
+
 def test(page, program, extras):
     downloads = extras["downloads"]
     check_sequential(page, program, downloads)
@@ -312,6 +331,7 @@ def test(page, program, extras):
     check_standard(page, program, downloads)
     check_bayes(page, program, downloads)
     check_errors(page)
+    check_print(page)
     print("the special plans', the scheme's and the Bayesian views agree with the command line in %s"
           % extras["browser"])
 

@@ -237,10 +237,8 @@
     command: (query) => 'bayes ' + taskOf(query),
     fields: [
       { name: 'task', kind: 'select', label: 'Question', initial: 'infer', wide: true,
-        options: [['infer', 'what a sample says about p: prior and posterior'],
-          ['lot', 'what the rest of the lot holds: the predictive'],
-          ['plan', 'which plans give the evidence: the plan table'],
-          ['assess', 'what a classical plan\u2019s decision says about p']] },
+        options: [['infer', 'a sample: prior and posterior'], ['lot', 'the rest of the lot: predictive'],
+          ['plan', 'plans for a Bayes factor'], ['assess', 'a classical plan through the prior']] },
       { name: 'aql', label: 'AQL (%)', initial: '1' },
       { name: 'rql', label: 'RQL (%)', initial: '5', hint: 'above the AQL' },
       { name: 'prior', kind: 'select', label: 'Prior on p', initial: 'impartial', omitIf: 'impartial',
