@@ -238,17 +238,20 @@ TEST_F(CommandOutputs, RefusalsSpeakThePagesWords) {
         {"/api/chain?i=3", "n", "give the sample size n"},
         {"/api/chain?n=20", "i", "give the number of preceding samples i"},
         {"/api/chain?n=20&i=3&lot=500&lot-size=1000", "lot-size",
-         "the model's lot of N units is the lot size already: leave this empty, or choose the binomial or the "
+         "the model's lot of N units is the lot size already: leave this empty, or choose the binomial or "
+         "the "
          "Poisson model"},
         {"/api/skiplot?plan=20/1&i=2", "f", "give the sampling fraction f"},
         {"/api/csp?i=38&f=1/10&k=4", "k", "a window k goes with CSP-2"},
         {"/api/csp-design?f=1/2", "aoql", "give the AOQL, in percent"},
         {"/api/sequential-curve?aql=1&uql=6&path=01&path-at=5", "path-at",
          "give a sample path or a quality to simulate one at, not both"},
-        {"/api/sequential-curve?aql=1&uql=6&seed=4", "seed", "a seed goes with a path simulated at a quality"},
+        {"/api/sequential-curve?aql=1&uql=6&seed=4", "seed",
+         "a seed goes with a path simulated at a quality"},
         {"/api/bayes-infer?aql=5&rql=1&n=30&d=1", "aql", "the AQL must be below the RQL (1 %)"},
         {"/api/bayes-infer?aql=1&rql=5&prior=beta&a=2&n=30&d=1", "b", "the beta prior needs a and b"},
-        {"/api/bayes-infer?aql=1&rql=5&prior=uniform&mode=2&n=30&d=1", "mode", "the uniform prior takes no mode"},
+        {"/api/bayes-infer?aql=1&rql=5&prior=uniform&mode=2&n=30&d=1", "mode",
+         "the uniform prior takes no mode"},
         {"/api/bayes-infer?aql=1&rql=5&prior=history&n=30&d=1", "history",
          "give the history: D nonconforming in M units, D/M"},
         {"/api/bayes-infer?aql=1&rql=5&d=1", "n", "give the sample size n"},
