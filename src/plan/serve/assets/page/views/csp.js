@@ -63,7 +63,7 @@
       'fraction f, with the AOQL it gives (percent nonconforming)',
     columns: [{ title: 'f', key: 'f', numeric: true }, { title: 'i', key: 'i', numeric: true },
       { title: 'AOQL %', key: 'aoql', numeric: true }, { title: 'at %', key: 'at', numeric: true }],
-    rows: doc.table.map((row) => [numbers.fraction(row.f), row.i === undefined ? 'none' : String(row.i),
+    rows: doc.table.map((row) => [numbers.fraction(row.f), row.i == null ? 'none' : String(row.i),
       row.aoql ? percentText(row.aoql.percent) : '', row.aoql ? percentText(row.aoql.at) : '']) });
   }
 
@@ -106,7 +106,7 @@
       const heading = 'Continuous sampling CSP-' + doc.type + ': the smallest clearance number i with an AOQL of ' +
         'at most ' + percentText(doc.aoql_limit) + ' %' + (doc.type === 2 ? ' (k = ' + (k || 'i') + ')' : '');
       if (!Array.isArray(doc.table)) {
-        if (doc.i === undefined) {
+        if (doc.i == null) {
           parts.push(element('p', { class: 'refusal', id: 'refusal', text: 'No plan: ' + NO_I + '.' }));
           return parts;
         }
@@ -123,7 +123,7 @@
       }
       parts.push(sections.section(heading, [designTable(doc),
         tables.csvActions('csp-design-csv', context.asked, 'csp design')], 'design'));
-      if (doc.table.some((row) => row.i === undefined)) {
+      if (doc.table.some((row) => row.i == null)) {
         parts.push(element('p', { class: 'refusal', id: 'refusal', text: 'For some f: ' + NO_I + '.' }));
       }
       return parts;
