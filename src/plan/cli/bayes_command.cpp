@@ -38,7 +38,7 @@ int run(const BayesLine& line, const Checked<Request>& checked, TextOutput& out,
         Result (*compute)(const Request&), nlohmann::ordered_json (*document)(const Request&, const Result&),
         void (*text)(const Request&, const Result&, TextOutput&),
         void (*csv)(const Request&, const Result&, TextOutput&),
-        void (*picture)(TextOutput&, const Request&, const Result&),
+        void (*picture)(TextOutput&, const Request&, const Result&, PictureLayout),
         const std::function<std::optional<exact::SearchStatus>(const Result&)>& refusal) {
     if (const RequestError* error = std::get_if<RequestError>(&checked)) return usage_error(err, *error);
     if (line.svg && line.svg->empty()) return usage_error(err, RequestError{"svg", "", "the value is empty"});
@@ -57,7 +57,8 @@ int run(const BayesLine& line, const Checked<Request>& checked, TextOutput& out,
         text(request, result, out);
     }
     if (!line.svg) return EXIT_OK;
-    return write_picture_file(*line.svg, err, [&](TextOutput& o) { picture(o, request, result); });
+    return write_picture_file(*line.svg, err,
+                              [&](TextOutput& o) { picture(o, request, result, PictureLayout::wide); });
 }
 
 template <class Result>

@@ -22,7 +22,7 @@ struct CspLine {
     CspInput input;
     CspDesignInput design;
     std::optional<std::string> svg, svg_afi;
-    bool csv = false, json = false, design_json = false;
+    bool csv = false, json = false, design_json = false, design_csv = false;
 };
 
 int run_csp(const CspLine& line, TextOutput& out, std::FILE* err) {
@@ -64,6 +64,8 @@ int run_design(const CspLine& line, TextOutput& out, std::FILE* err) {
     }
     if (line.design_json)
         write_document(out, csp_design_document(request, result));
+    else if (line.design_csv)
+        write_csp_design_csv(request, result, out);
     else
         write_csp_design_text(request, result, out);
     return EXIT_OK;
@@ -98,7 +100,8 @@ Subcommand register_csp(CLI::App& app) {
     design->add_option("--f", line->design.f, "The sampling fraction, in (0, 1]")->type_name("F");
     design->add_option("--type", line->design.type, "1 (CSP-1, the default) or 2 (CSP-2)")->type_name("T");
     design->add_option("--k", line->design.k, "CSP-2: the window k (default: i)")->type_name("K");
-    design->add_flag("--json", line->design_json, "Print one JSON document");
+    CLI::Option* design_json = design->add_flag("--json", line->design_json, "Print one JSON document");
+    design->add_flag("--csv", line->design_csv, "Print the table of f and i as CSV")->excludes(design_json);
     return {csp, [line, csp, design](TextOutput& out, std::FILE* err) {
                 if (!design->parsed()) return run_csp(*line, out, err);
                 for (const char* option :

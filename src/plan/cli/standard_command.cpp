@@ -36,6 +36,7 @@ struct StandardLine {
     bool plan_only = false;
     bool rules = false;
     bool scheme_oc = false;
+    bool csv = false;
     std::optional<std::string> at;
     std::optional<std::string> svg_file;
     // --variables: the variables standard, with the options of its own.
@@ -119,6 +120,8 @@ int run_scheme_oc(const StandardLine& line, TextOutput& out, std::FILE* err) {
     }
     if (line.json) {
         write_document(out, scheme_oc_document(request, *result));
+    } else if (line.csv) {
+        write_scheme_oc_csv(request, *result, out);
     } else {
         write_scheme_oc_text(request, *result, out);
     }
@@ -151,6 +154,7 @@ int run(const StandardLine& line, TextOutput& out, std::FILE* err) {
     if (line.scheme_oc) return run_scheme_oc(line, out, err);
     if (line.at) return usage_error(err, RequestError{"at", *line.at, ONLY_WITH_SCHEME_OC});
     if (line.svg_file) return usage_error(err, RequestError{"svg", *line.svg_file, ONLY_WITH_SCHEME_OC});
+    if (line.csv) return usage_error(err, RequestError{"csv", "", ONLY_WITH_SCHEME_OC});
     Checked<StandardRequest> checked = check_standard(line.input);
     if (const RequestError* error = std::get_if<RequestError>(&checked)) return usage_error(err, *error);
     const StandardRequest& request = std::get<StandardRequest>(checked);
@@ -190,7 +194,9 @@ Subcommand register_standard(CLI::App& app) {
         ->type_name("S");
     command->add_option("--yield", input.yield, "Yield fraction of the levels (0.95)")->type_name("Y");
     command->add_flag("--finite", input.finite, "The hypergeometric model of the lot of N");
-    command->add_flag("--json", line->json, "Print one JSON document");
+    CLI::Option* json = command->add_flag("--json", line->json, "Print one JSON document");
+    command->add_flag("--csv", line->csv, "With --scheme-oc: print the scheme's table as CSV")
+        ->excludes(json);
     command->add_flag("--plan-only", line->plan_only, "Print only the plan, in the notation curve reads");
     command->add_flag("--scheme", input.scheme, "Normal, tightened and reduced plans side by side");
     command->add_flag("--rules", line->rules, "Print the switching rules");

@@ -23,6 +23,7 @@ nlohmann::ordered_json chain_document(const ChainRequest& request, const ChainRe
             point["aoq"] = v.rectifying->aoq_percent;
             point["ati"] = v.rectifying->ati;
         }
+        if (!row.level.empty()) point["level"] = row.level;  // as the text's table names the row
         points.push_back(std::move(point));
     });
     document["points"] = std::move(points);

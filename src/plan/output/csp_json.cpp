@@ -31,12 +31,14 @@ nlohmann::ordered_json csp_document(const CspRequest& request, const CspResult& 
     nlohmann::ordered_json points = nlohmann::ordered_json::array();
     for_each_csp_row(request, result, [&](const QualityRow& row) {
         const exact::ContinuousPoint v = csp_values(request, row.percent);
-        points.push_back({{"percent", row.percent},
-                          {"afi", v.afi},
-                          {"aoq", v.aoq},
-                          {"passed_under_sampling", v.passed},
-                          {"u", finite_or_null(v.u)},
-                          {"v", finite_or_null(v.v)}});
+        nlohmann::ordered_json point = {{"percent", row.percent},
+                                        {"afi", v.afi},
+                                        {"aoq", v.aoq},
+                                        {"passed_under_sampling", v.passed},
+                                        {"u", finite_or_null(v.u)},
+                                        {"v", finite_or_null(v.v)}};
+        if (!row.level.empty()) point["level"] = row.level;  // as the text's table names the row
+        points.push_back(std::move(point));
     });
     document["points"] = std::move(points);
     return document;

@@ -113,4 +113,16 @@ void write_csp_design_text(const CspDesignRequest& request, const CspDesignResul
     }
 }
 
+void write_csp_design_csv(const CspDesignRequest&, const CspDesignResult& result, TextOutput& out) {
+    out.put("f,i,aoql_percent,at_percent\n");
+    for (const CspDesignRow& row : result.rows) {
+        if (row.design.status != exact::SearchStatus::found) {
+            out.print("%.12g,,,\n", row.f);
+            continue;
+        }
+        out.print("%.12g,%lld,%.12g,%.12g\n", row.f, static_cast<long long>(row.design.plan.i),
+                  100.0 * row.design.aoql.aoql, 100.0 * row.design.aoql.p);
+    }
+}
+
 }  // namespace varnoke::plan

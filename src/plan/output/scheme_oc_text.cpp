@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "plan/output/model_text.hpp"
@@ -116,6 +117,22 @@ void write_scheme_oc_text(const SchemeOcRequest& request, const SchemeOcResult& 
     write_table(result, out);
     out.put('\n');
     write_equivalent(request, result, out);
+}
+
+void write_scheme_oc_csv(const SchemeOcRequest&, const SchemeOcResult& result, TextOutput& out) {
+    out.put(result.model.kind == exact::ModelKind::poisson ? "nonconformities_per_100_units"
+                                                           : "percent_nonconforming");
+    out.put(",pa_scheme,pa_normal,pa_tightened,on_normal,on_tightened,asn,lots_to_stop,level\n");
+    for (const SchemeOcRow& row : result.rows) {
+        if (out.failed()) return;
+        const exact::SchemePoint& s = row.scheme;
+        // No end (the lots to stop at 0 %) is an empty field.
+        char lots[32] = "";
+        if (std::isfinite(s.lots_until_discontinued))
+            std::snprintf(lots, sizeof lots, "%.12g", s.lots_until_discontinued);
+        out.print("%.12g,%.12g,%.12g,%.12g,%.12g,%.12g,%.12g,%s,%s\n", row.percent, s.pa, row.pa_normal,
+                  row.pa_tightened, s.normal, s.tightened, s.asn, lots, row.level.c_str());
+    }
 }
 
 }  // namespace varnoke::plan

@@ -95,6 +95,7 @@ nlohmann::ordered_json sequential_curve_document(const SequentialRequest& reques
                                         {"wald_pa", v.wald_pa},
                                         {"wald_asn", v.wald_asn}};
         if (request.more_than) point["more_than"] = v.more_than;
+        if (!row.level.empty()) point["level"] = row.level;  // as the text's table names the row
         points.push_back(std::move(point));
     });
     document["points"] = std::move(points);

@@ -27,6 +27,7 @@ nlohmann::ordered_json skiplot_document(const SkipLotRequest& request, const Ski
             point["aoq"] = v.rectifying->aoq_percent;
             point["ati"] = v.rectifying->ati;
         }
+        if (!row.level.empty()) point["level"] = row.level;  // as the text's table names the row
         points.push_back(std::move(point));
     });
     document["points"] = std::move(points);

@@ -100,9 +100,9 @@ std::string beta_label(const exact::BetaShape& s) {
 
 void write_density_picture(TextOutput& out, const std::string& heading, const BayesPrior& prior,
                            const PercentAxis& axis, const std::vector<DensityPoint>& density,
-                           const std::vector<LegendEntry>& entries) {
+                           const std::vector<LegendEntry>& entries, PictureLayout layout) {
     const FrameAxis y = density_axis(density_top(density, axis));
-    SvgFrame frame(out, quality_frame_axis(axis), y);
+    SvgFrame frame(out, quality_frame_axis(axis), y, layout, entries.size());
     frame.open(heading, "Fraction nonconforming p of the process (%)", "Density (per percentage point)");
     aql_rql_lines(frame, prior, y.max);
     // One curve a column of the densities; the legend may say more.
@@ -126,7 +126,7 @@ std::string regions_detail(const exact::BetaRegions& r) {
 }  // namespace
 
 void write_bayes_infer_picture(TextOutput& out, const BayesInferRequest& request,
-                               const BayesInference& inference) {
+                               const BayesInference& inference, PictureLayout layout) {
     const std::string heading = "Prior and posterior after " + std::to_string(request.d) +
                                 " nonconforming in " + std::to_string(request.n);
     write_density_picture(
@@ -137,11 +137,12 @@ void write_bayes_infer_picture(TextOutput& out, const BayesInferRequest& request
                      regions_detail(inference.posterior.regions)},
          LegendEntry{CurveStyle{"white", "none"},
                      "Bayes factor " + factor_text(inference.log_bayes_factors.below_rql),
-                     "for p < RQL against p >= RQL"}});
+                     "for p < RQL against p >= RQL"}},
+        layout);
 }
 
-void write_bayes_assess_picture(TextOutput& out, const BayesAssessRequest& request,
-                                const BayesAssessment& a) {
+void write_bayes_assess_picture(TextOutput& out, const BayesAssessRequest& request, const BayesAssessment& a,
+                                PictureLayout layout) {
     std::vector<LegendEntry> entries{
         LegendEntry{CurveStyle{PRIOR_COLOUR, "8,4"}, "prior " + beta_label(a.prior.shape),
                     regions_detail(a.prior.regions)},
@@ -152,17 +153,18 @@ void write_bayes_assess_picture(TextOutput& out, const BayesAssessRequest& reque
                                       "given rejected, P = " + probability_text(a.through.log_reject),
                                       regions_detail(a.through.rejected)});
     write_density_picture(out, "The plan " + request.plan.label + " seen through the prior", request.prior,
-                          a.axis, a.density, entries);
+                          a.axis, a.density, entries, layout);
 }
 
-void write_bayes_plan_picture(TextOutput& out, const BayesPlanRequest& request,
-                              const BayesPlanResult& result) {
+void write_bayes_plan_picture(TextOutput& out, const BayesPlanRequest& request, const BayesPlanResult& result,
+                              PictureLayout layout) {
     FrameAxis y;
     y.max = 1.0;
     y.step = 0.1;
     y.ticks = 10;
     y.label = [](double p) { return value_label(100.0 * p); };
-    SvgFrame frame(out, quality_frame_axis(result.axis), y);
+    const std::size_t drawn = std::min(result.rows.size(), MOST_PLANS_DRAWN - 1);
+    SvgFrame frame(out, quality_frame_axis(result.axis), y, layout, drawn + 1);
     frame.open("Classical OC of the plans reaching BF " + factor_text(std::log(request.bayes_factor)),
                "Fraction nonconforming p (%)", "Probability of acceptance (%)");
     aql_rql_lines(frame, request.prior, 1.0);
@@ -183,7 +185,6 @@ void write_bayes_plan_picture(TextOutput& out, const BayesPlanRequest& request,
     frame.curve(prior_curve, prior_style);
     std::vector<LegendEntry> entries{
         {prior_style, "prior density (scaled)", beta_label(request.prior.shape)}};
-    const std::size_t drawn = std::min(result.rows.size(), MOST_PLANS_DRAWN - 1);
     for (std::size_t j = 0; j < drawn; ++j) {
         const exact::BayesPlan& p = result.rows[j].plan;
         exact::SamplingPlan plan;
@@ -204,7 +205,8 @@ void write_bayes_plan_picture(TextOutput& out, const BayesPlanRequest& request,
     frame.close();
 }
 
-void write_bayes_lot_picture(TextOutput& out, const BayesLotRequest& request, const BayesLot& lot) {
+void write_bayes_lot_picture(TextOutput& out, const BayesLotRequest& request, const BayesLot& lot,
+                             PictureLayout layout) {
     const exact::LotPrediction& p = lot.prediction;
     const auto class_first = [&](std::size_t j) {
         return p.first + static_cast<std::int64_t>(j) * p.class_width;
@@ -236,7 +238,7 @@ void write_bayes_lot_picture(TextOutput& out, const BayesLotRequest& request, co
     for (const double c : p.classes)
         top = std::max(top, c);
     const FrameAxis y = round_axis(std::max(top, 1e-300) * 1.08);
-    SvgFrame frame(out, x, y);
+    SvgFrame frame(out, x, y, layout, 3);
     const std::string heading = "Nonconforming units in the lot of " + std::to_string(request.lot) +
                                 " after " + std::to_string(request.d) + " in " + std::to_string(request.n);
     frame.open(heading,

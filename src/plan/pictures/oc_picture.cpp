@@ -6,6 +6,7 @@
 #include "plan/output/model_text.hpp"
 #include "plan/output/percent_text.hpp"
 #include "plan/pictures/palette.hpp"
+#include "plan/pictures/plan_legend.hpp"
 #include "plan/pictures/quality_axis.hpp"
 
 namespace varnoke::plan {
@@ -104,7 +105,7 @@ void write_oc_picture(TextOutput& out, const CurveRequest& request, const CurveR
         for (std::size_t j = 0; j < request.plans.size(); ++j) {
             const exact::SamplingPlan& plan = request.plans[j].plan;
             entries.push_back(
-                {style_of(j), request.plans[j].label,
+                {style_of(j), legend_name(request.plans[j].plan, request.plans[j].label),
                  "Pa " +
                      probability_text(evaluate(plan, request.model, options.risks->aql_percent).point.pa) +
                      " at P1, " +
@@ -129,7 +130,7 @@ void write_oc_picture(TextOutput& out, const CurveRequest& request, const CurveR
                                        : "AQL " + percent_text(l.aql) + unit + ", IQL " +
                                              percent_text(l.iql) + unit + ", UQL " + percent_text(l.uql) +
                                              quality_suffix(request.model);
-        entries.push_back({style_of(j), request.plans[j].label, detail});
+        entries.push_back({style_of(j), legend_name(request.plans[j].plan, request.plans[j].label), detail});
     }
     if (options.levels_by_probability) {
         frame.legend(entries, {{Mark::circle, accept}, {Mark::square, "Pa = 0.5"}, {Mark::triangle, reject}});

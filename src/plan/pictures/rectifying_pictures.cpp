@@ -8,6 +8,7 @@
 #include "plan/output/model_text.hpp"
 #include "plan/output/percent_text.hpp"
 #include "plan/pictures/palette.hpp"
+#include "plan/pictures/plan_legend.hpp"
 #include "plan/pictures/quality_axis.hpp"
 #include "plan/pictures/svg_frame.hpp"
 
@@ -76,7 +77,7 @@ void write_quantity_picture(TextOutput& out, const CurveRequest& request, const 
         frame.curve(curves[j], style_of(j));
     std::vector<LegendEntry> entries;
     for (std::size_t j = 0; j < request.plans.size(); ++j) {
-        LegendEntry entry{style_of(j), request.plans[j].label, ""};
+        LegendEntry entry{style_of(j), legend_name(request.plans[j].plan, request.plans[j].label), ""};
         if (picture == QuantityPicture::aoq) {
             // The AOQL: a dashed line at its height, a mark where it is reached.
             const PlanAoql& l = *result.plans[j].aoql;

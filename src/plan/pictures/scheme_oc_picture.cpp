@@ -2,6 +2,7 @@
 
 #include "plan/output/percent_text.hpp"
 #include "plan/pictures/palette.hpp"
+#include "plan/pictures/plan_legend.hpp"
 #include "plan/pictures/quality_axis.hpp"
 #include "plan/pictures/svg_frame.hpp"
 #include "plan/requests/plan_notation.hpp"
@@ -21,15 +22,6 @@ FrameAxis probability_axis() {
     return y;
 }
 
-// A plan short enough for the legend: a multiple plan by its samples and
-// its last stage.
-std::string plan_text(const exact::SamplingPlan& plan) {
-    if (plan.stages.size() <= 2) return plan_label(plan);
-    const exact::Stage& last = plan.stages.back();
-    return std::to_string(plan.stages.size()) + " samples of " + std::to_string(plan.stages.front().n) +
-           ", last Ac " + std::to_string(last.ac) + ", Re " + std::to_string(last.re);
-}
-
 std::string levels_detail(const PercentLevels& l) {
     return "AQL " + percent_text(l.aql) + " %, IQL " + percent_text(l.iql) + " %, UQL " +
            percent_text(l.uql) + " %";
@@ -37,8 +29,9 @@ std::string levels_detail(const PercentLevels& l) {
 
 }  // namespace
 
-void write_scheme_oc_picture(TextOutput& out, const SchemeOcRequest& request, const SchemeOcResult& result) {
-    SvgFrame frame(out, quality_frame_axis(result.axis), probability_axis());
+void write_scheme_oc_picture(TextOutput& out, const SchemeOcRequest& request, const SchemeOcResult& result,
+                             PictureLayout layout) {
+    SvgFrame frame(out, quality_frame_axis(result.axis), probability_axis(), layout, 3, true);
     frame.open("Operating characteristic of the switching scheme", quality_axis_title(result.model),
                "Probability of acceptance (%)");
     const double yield = request.standard.yield;
@@ -73,7 +66,8 @@ void write_scheme_oc_picture(TextOutput& out, const SchemeOcRequest& request, co
     std::vector<LegendEntry> entries;
     entries.push_back({scheme_style, "Scheme (switching rules)", levels_detail(result.levels)});
     const auto plan_entry = [&](const char* name, const JudgedStandardPlan& j, std::size_t style) {
-        std::string detail = plan_text(evaluated_plan(j.plan));
+        const exact::SamplingPlan plan = evaluated_plan(j.plan);
+        std::string detail = legend_name(plan, plan_label(plan));
         if (j.levels) detail += ", AQL " + percent_text(j.levels->aql) + " %";
         entries.push_back({style_of(style), name, detail});
     };

@@ -42,7 +42,7 @@ void text_at(SvgFrame& frame, double x, double y, const char* anchor, const char
 }  // namespace
 
 void write_sequential_lines_picture(TextOutput& out, const SequentialRequest& request,
-                                    const SequentialResult& result) {
+                                    const SequentialResult& result, PictureLayout layout) {
     const exact::SequentialPlan& plan = request.plan;
     const double n0 = static_cast<double>(plan.truncation);
     std::int64_t path_top = 0;
@@ -50,7 +50,7 @@ void write_sequential_lines_picture(TextOutput& out, const SequentialRequest& re
     const double top = std::max(plan.s * n0 + plan.h2, static_cast<double>(path_top)) + 0.5;
     FrameAxis x = round_axis(n0);
     FrameAxis y = round_axis(top);
-    SvgFrame frame(out, x, y);
+    SvgFrame frame(out, x, y, layout, result.path ? 6 : 5);
     frame.open(plan_heading(request) + ": the lines", "Items inspected n", "Nonconforming items found");
     // The lines, the acceptance one from where it crosses 0.
     const double accept_start = plan.h1 / plan.s;
@@ -137,9 +137,9 @@ std::string truncation_name(const SequentialRequest& request) {
 }  // namespace
 
 void write_sequential_oc_picture(TextOutput& out, const SequentialRequest& request,
-                                 const SequentialResult& result) {
+                                 const SequentialResult& result, PictureLayout layout) {
     const Curves c = curves_of(request, result, false);
-    SvgFrame frame(out, quality_frame_axis(result.axis), percent_probability_axis());
+    SvgFrame frame(out, quality_frame_axis(result.axis), percent_probability_axis(), layout, 2, true);
     frame.open(plan_heading(request) + ": OC", quality_axis_title(exact::Model{}),
                "Probability of acceptance (%)");
     frame.level_line(1.0 - request.risks.alpha, "#888888",
@@ -168,14 +168,14 @@ void write_sequential_oc_picture(TextOutput& out, const SequentialRequest& reque
 }
 
 void write_sequential_asn_picture(TextOutput& out, const SequentialRequest& request,
-                                  const SequentialResult& result) {
+                                  const SequentialResult& result, PictureLayout layout) {
     const Curves c = curves_of(request, result, true);
     double top = 0.0;
     for (const auto& [x, v] : c.exact_values)
         top = std::max(top, v);
     for (const auto& [x, v] : c.wald_values)
         top = std::max(top, v);
-    SvgFrame frame(out, quality_frame_axis(result.axis), round_axis(top));
+    SvgFrame frame(out, quality_frame_axis(result.axis), round_axis(top), layout, 2);
     frame.open(plan_heading(request) + ": ASN", quality_axis_title(exact::Model{}), "ASN (items per lot)");
     frame.curve(c.exact_values, style_of(0));
     frame.curve(c.wald_values, style_of(1));

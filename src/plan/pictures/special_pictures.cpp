@@ -58,12 +58,13 @@ const std::vector<std::pair<Mark, std::string>> LEVEL_KEY{
 
 }  // namespace
 
-void write_chain_picture(TextOutput& out, const ChainRequest& request, const ChainResult& result) {
+void write_chain_picture(TextOutput& out, const ChainRequest& request, const ChainResult& result,
+                         PictureLayout layout) {
     const exact::ChainPlan& plan = request.plan;
     const auto values = [&](double percent) {
         return chain_values(plan, request.model, std::nullopt, percent).point;
     };
-    SvgFrame frame(out, quality_frame_axis(result.axis), percent_probability_axis());
+    SvgFrame frame(out, quality_frame_axis(result.axis), percent_probability_axis(), layout, 3, true);
     frame.open("Chain sampling ChSP-1, n = " + std::to_string(plan.n) + ", i = " + std::to_string(plan.i),
                quality_axis_title(request.model), "Probability of acceptance (%)");
     yield_lines(frame, request.yield_fraction);
@@ -82,9 +83,10 @@ void write_chain_picture(TextOutput& out, const ChainRequest& request, const Cha
     frame.close();
 }
 
-void write_skiplot_picture(TextOutput& out, const SkipLotRequest& request, const SkipLotResult& result) {
+void write_skiplot_picture(TextOutput& out, const SkipLotRequest& request, const SkipLotResult& result,
+                           PictureLayout layout) {
     const auto values = [&](double percent) { return skiplot_values(request, percent).point; };
-    SvgFrame frame(out, quality_frame_axis(result.axis), percent_probability_axis());
+    SvgFrame frame(out, quality_frame_axis(result.axis), percent_probability_axis(), layout, 3, true);
     frame.open("Skip-lot SkSP-2, i = " + std::to_string(request.i) + ", f = " + fraction_text(request.f),
                quality_axis_title(request.model), "Probability of acceptance (%)");
     yield_lines(frame, request.yield_fraction);
@@ -103,7 +105,7 @@ void write_skiplot_picture(TextOutput& out, const SkipLotRequest& request, const
 }
 
 void write_csp_picture(TextOutput& out, const CspRequest& request, const CspResult& result,
-                       CspPicture picture) {
+                       CspPicture picture, PictureLayout layout) {
     const bool aoq = picture == CspPicture::aoq;
     const auto value = [&](double percent) {
         const exact::ContinuousPoint v = csp_values(request, percent);
@@ -117,7 +119,7 @@ void write_csp_picture(TextOutput& out, const CspRequest& request, const CspResu
             top = std::max(top, v);
         y = round_axis(top > 0.0 ? top : 1.0);
     }
-    SvgFrame frame(out, quality_frame_axis(result.axis), y);
+    SvgFrame frame(out, quality_frame_axis(result.axis), y, layout, 1);
     frame.open(std::string(aoq ? "Average outgoing quality" : "Average fraction inspected") + ", " +
                    csp_label(request.plan),
                "Incoming percent nonconforming (%)",

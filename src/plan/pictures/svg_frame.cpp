@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 namespace varnoke::plan {
 
@@ -48,6 +50,50 @@ FrameGeometry geometry_of(PictureLayout layout, std::size_t legend_entries, bool
 
 std::string label_of(const FrameAxis& axis, double value) {
     return axis.label ? axis.label(value) : value_label(value);
+}
+
+// The characters of UTF-8 text (its bytes less the continuation bytes).
+std::size_t characters(const std::string& text) {
+    std::size_t count = 0;
+    for (const char c : text)
+        count += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+    return count;
+}
+
+// A narrow page's heading that its width cannot hold (bold type of `size`
+// takes about 0.58 of its size a character) in two lines, split at the blank
+// nearest its middle that keeps a quantity whole: not before a number, a
+// percent sign or an equals sign, not after one, not inside a list of
+// "n=50, ac=1"; a blank after a colon counts as six characters nearer. One
+// line when it fits, or when no blank will do.
+std::vector<std::string> heading_lines(const std::string& heading, int size, double width) {
+    if (static_cast<double>(characters(heading)) * 0.58 * size <= width) return {heading};
+    const auto keeps_whole = [&](std::size_t at) {
+        if (at == 0 || at + 1 >= heading.size()) return false;
+        const char before = heading[at - 1], after = heading[at + 1];
+        if (after == '%' || after == '=' || before == '=' || (after >= '0' && after <= '9')) return false;
+        if (before == ',') {
+            const std::size_t next = heading.find(' ', at + 1);
+            const std::string token =
+                heading.substr(at + 1, next == std::string::npos ? std::string::npos : next - at - 1);
+            if (token.find('=') != std::string::npos) return false;
+        }
+        return true;
+    };
+    const double middle = static_cast<double>(heading.size()) / 2.0;
+    std::size_t best = std::string::npos;
+    double best_score = 0.0;
+    for (std::size_t at = 0; at < heading.size(); ++at) {
+        if (heading[at] != ' ' || !keeps_whole(at)) continue;
+        const double score =
+            std::fabs(static_cast<double>(at) - middle) - (heading[at - 1] == ':' ? 6.0 : 0.0);
+        if (best == std::string::npos || score < best_score) {
+            best = at;
+            best_score = score;
+        }
+    }
+    if (best == std::string::npos) return {heading};
+    return {heading.substr(0, best), heading.substr(best + 1)};
 }
 
 }  // namespace
@@ -103,6 +149,14 @@ double SvgFrame::plot_bottom() const {
 }
 
 void SvgFrame::open(const std::string& heading, const std::string& x_title, const std::string& y_title) {
+    // A heading of two lines moves the whole page down by a line.
+    const std::vector<std::string> lines = narrow_ ? heading_lines(heading, g_.heading_size, g_.width - 16.0)
+                                                   : std::vector<std::string>{heading};
+    const double second_line = lines.size() > 1 ? g_.heading_size + 4.0 : 0.0;
+    g_.plot_top += second_line;
+    g_.plot_bottom += second_line;
+    g_.legend_top += second_line;
+    g_.height += second_line;
     out_.put("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n");
     out_.print(
         "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%.0f\" height=\"%.0f\" viewBox=\"0 0 "
@@ -152,11 +206,14 @@ void SvgFrame::open(const std::string& heading, const std::string& x_title, cons
         "<text transform=\"translate(%.2f,%.2f) rotate(-90)\" text-anchor=\"middle\" "
         "font-size=\"%d\">%s</text>\n",
         g_.plot_left - g_.y_title_gap, (g_.plot_top + g_.plot_bottom) / 2, g_.title_size, y_title.c_str());
-    out_.print(
-        "<text x=\"%.2f\" y=\"%.2f\" text-anchor=\"middle\" font-size=\"%d\" "
-        "font-weight=\"bold\">%s</text>\n",
-        narrow_ ? g_.width / 2 : (g_.plot_left + g_.plot_right) / 2, g_.plot_top - g_.heading_gap,
-        g_.heading_size, heading.c_str());
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+        out_.print(
+            "<text x=\"%.2f\" y=\"%.2f\" text-anchor=\"middle\" font-size=\"%d\" "
+            "font-weight=\"bold\">%s</text>\n",
+            narrow_ ? g_.width / 2 : (g_.plot_left + g_.plot_right) / 2,
+            g_.plot_top - g_.heading_gap - second_line + static_cast<double>(k) * second_line,
+            g_.heading_size, lines[k].c_str());
+    }
     out_.put("</g>\n");
 }
 

@@ -36,7 +36,8 @@ enum class Mark { circle, square, triangle, diamond };
 
 // Wide: the command line's pictures, 1240 x 600 with the legend right of the
 // plot. Narrow: 420 wide for a phone's screen, the legend under the plot,
-// every other tick numbered when there are many.
+// every other tick numbered when there are many, a heading too long for the
+// width in two lines.
 enum class PictureLayout { wide, narrow };
 
 // Where the parts of a page stand, in user units, and the sizes of its type.

@@ -46,7 +46,8 @@ void refuse_unless(bool allowed, const std::optional<std::string>& value, const 
                    PriorKind kind) {
     if (value && !allowed)
         refuse(parameter, *value,
-               std::string("--prior ") + prior_kind_name(kind) + " takes no --" + parameter);
+               std::string("--prior ") + prior_kind_name(kind) + " takes no --" + parameter,
+               {"", std::string("the ") + prior_kind_name(kind) + " prior takes no " + parameter});
 }
 
 // "D/M": D nonconforming in M units inspected before.
@@ -69,7 +70,8 @@ BayesPrior read_prior(const BayesPriorInput& input) {
     prior.aql_percent = quality_point(input.aql, "aql");
     prior.rql_percent = quality_point(input.rql, "rql");
     if (!(prior.aql_percent < prior.rql_percent))
-        refuse("aql", *input.aql, "the AQL must be below the RQL (--rql " + *input.rql + ")");
+        refuse("aql", *input.aql, "the AQL must be below the RQL (--rql " + *input.rql + ")",
+               {"", "the AQL must be below the RQL (" + *input.rql + " %)"});
     prior.kind = read_kind(input);
     const PriorKind kind = prior.kind;
     refuse_unless(kind == PriorKind::history, input.history, "history", kind);
@@ -81,12 +83,16 @@ BayesPrior read_prior(const BayesPriorInput& input) {
             prior.shape = exact::BetaShape{1.0, 1.0};
             break;
         case PriorKind::beta:
-            if (!input.a) refuse("a", "", "--prior beta needs --a A and --b B");
-            if (!input.b) refuse("b", "", "--prior beta needs --a A and --b B");
+            if (!input.a)
+                refuse("a", "", "--prior beta needs --a A and --b B", {"", "the beta prior needs a and b"});
+            if (!input.b)
+                refuse("b", "", "--prior beta needs --a A and --b B", {"", "the beta prior needs a and b"});
             prior.shape = exact::BetaShape{beta_parameter(*input.a, "a"), beta_parameter(*input.b, "b")};
             break;
         case PriorKind::history: {
-            if (!input.history) refuse("history", "", "--prior history needs --history D/M");
+            if (!input.history)
+                refuse("history", "", "--prior history needs --history D/M",
+                       {"", "give the history: D nonconforming in M units, D/M"});
             const auto [d, m] = read_history(*input.history);
             prior.history_nonconforming = d;
             prior.history_units = m;
@@ -107,11 +113,12 @@ BayesPrior read_prior(const BayesPriorInput& input) {
             const double median = prior.rql_percent / 100.0, mode = prior.mode_percent / 100.0;
             if (!exact::impartial_prior_exists(median, mode)) {
                 const char* parameter = input.mode ? "mode" : "rql";
-                refuse(parameter, input.mode ? *input.mode : *input.rql,
-                       "no beta distribution has its median at the RQL " + *input.rql +
-                           " % and its mode at " + (input.mode ? *input.mode : *input.aql) +
-                           " %: the median of a beta with its mode at m lies strictly between m and 50 %; "
-                           "move the mode or the RQL, or take another prior (--prior uniform)");
+                const std::string why = "no beta distribution has its median at the RQL " + *input.rql +
+                                        " % and its mode at " + (input.mode ? *input.mode : *input.aql) +
+                                        " %: the median of a beta with its mode at m lies strictly between m "
+                                        "and 50 %; move the mode or the RQL, or take another prior ";
+                refuse(parameter, input.mode ? *input.mode : *input.rql, why + "(--prior uniform)",
+                       {"", why + "(uniform)"});
             }
             prior.shape = exact::impartial_prior(median, mode).shape;
             break;
@@ -122,7 +129,9 @@ BayesPrior read_prior(const BayesPriorInput& input) {
 
 std::int64_t read_sample_count(const std::optional<std::string>& text, const char* parameter,
                                const char* what, std::int64_t low) {
-    if (!text) refuse(parameter, "", std::string("the ") + what + " --" + parameter + " is required");
+    if (!text)
+        refuse(parameter, "", std::string("the ") + what + " --" + parameter + " is required",
+               {"", std::string("give the ") + what + " " + parameter});
     const std::int64_t value = read_count(*text, parameter, what);
     if (value < low)
         refuse(parameter, *text, std::string("the ") + what + " must be at least " + count_text(low));
@@ -134,7 +143,9 @@ std::int64_t read_sample_count(const std::optional<std::string>& text, const cha
 
 std::pair<std::int64_t, std::int64_t> read_sample(const BayesSampleInput& input) {
     const std::int64_t n = read_sample_count(input.n, "n", "sample size", 0);
-    if (!input.d) refuse("d", "", "the nonconforming count --d is required");
+    if (!input.d)
+        refuse("d", "", "the nonconforming count --d is required",
+               {"", "give the nonconforming units found d"});
     const std::int64_t d = read_count(*input.d, "d", "nonconforming count");
     if (d > n)
         refuse("d", *input.d,
@@ -224,7 +235,7 @@ Checked<BayesLotRequest> check_bayes_lot(const BayesLotInput& input) {
         BayesLotRequest request;
         request.prior = read_prior(input.prior);
         std::tie(request.n, request.d) = read_sample(input.sample);
-        if (!input.lot) refuse("lot", "", "the lot size --lot N is required");
+        if (!input.lot) refuse("lot", "", "the lot size --lot N is required", {"", "give the lot size N"});
         request.lot = read_lot_size(*input.lot, "lot");
         if (request.lot > MAX_BAYES_LOT)
             refuse("lot", *input.lot, "the lot size must be at most " + count_text(MAX_BAYES_LOT));

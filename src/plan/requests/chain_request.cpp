@@ -21,8 +21,10 @@ exact::Model read_chain_model(const ModelInput& input, std::int64_t sample) {
 Checked<ChainRequest> check_chain(const ChainInput& input) {
     return checked([&] {
         ChainRequest request;
-        if (!input.n) refuse("n", "", "the sample size --n N is required");
-        if (!input.i) refuse("i", "", "the number of preceding samples --i I is required");
+        if (!input.n) refuse("n", "", "the sample size --n N is required", {"", "give the sample size n"});
+        if (!input.i)
+            refuse("i", "", "the number of preceding samples --i I is required",
+                   {"", "give the number of preceding samples i"});
         request.plan.n = read_positive_count(*input.n, "n", "the sample size");
         request.plan.i = read_positive_count(*input.i, "i", "the number of preceding samples");
         request.model = read_chain_model(input.model, request.plan.n);

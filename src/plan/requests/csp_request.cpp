@@ -17,7 +17,8 @@ exact::ContinuousType read_type(const std::optional<std::string>& text) {
 
 std::int64_t read_window(const std::optional<std::string>& text, exact::ContinuousType type) {
     if (!text) return 0;
-    if (type != exact::ContinuousType::csp2) refuse("k", *text, "--k goes with --type 2 (CSP-2)");
+    if (type != exact::ContinuousType::csp2)
+        refuse("k", *text, "--k goes with --type 2 (CSP-2)", {"", "a window k goes with CSP-2"});
     return read_positive_count(*text, "k", "the window k");
 }
 
@@ -27,8 +28,10 @@ Checked<CspRequest> check_csp(const CspInput& input) {
     return checked([&] {
         CspRequest request;
         request.plan.type = read_type(input.type);
-        if (!input.i) refuse("i", "", "the clearance number --i I is required");
-        if (!input.f) refuse("f", "", "the sampling fraction --f F is required");
+        if (!input.i)
+            refuse("i", "", "the clearance number --i I is required", {"", "give the clearance number i"});
+        if (!input.f)
+            refuse("f", "", "the sampling fraction --f F is required", {"", "give the sampling fraction f"});
         request.plan.i = read_positive_count(*input.i, "i", "the clearance number");
         request.plan.f = read_sampling_fraction(*input.f, "f");
         request.plan.k = read_window(input.k, request.plan.type);
@@ -42,7 +45,8 @@ Checked<CspDesignRequest> check_csp_design(const CspDesignInput& input) {
         CspDesignRequest request;
         request.shape.type = read_type(input.type);
         request.shape.k = read_window(input.k, request.shape.type);
-        if (!input.aoql) refuse("aoql", "", "the AOQL --aoql A (percent) is required");
+        if (!input.aoql)
+            refuse("aoql", "", "the AOQL --aoql A (percent) is required", {"", "give the AOQL, in percent"});
         request.aoql_percent = read_percent(*input.aoql, "aoql");
         if (input.f) request.f = read_sampling_fraction(*input.f, "f");
         return request;

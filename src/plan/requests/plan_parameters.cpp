@@ -66,7 +66,11 @@ double read_level_yield(const std::optional<std::string>& text, double otherwise
 std::optional<std::int64_t> read_lot_for_sample(const ModelInput& model,
                                                 const std::optional<std::string>& lot_size,
                                                 std::int64_t sample) {
-    if (lot_size && model.lot) refuse("lot-size", *lot_size, "--lot and --lot-size exclude each other");
+    if (lot_size && model.lot)
+        refuse("lot-size", *lot_size, "--lot and --lot-size exclude each other",
+               {"",
+                "the model's lot of N units is the lot size already: leave this empty, or choose the "
+                "binomial or the Poisson model"});
     const std::optional<std::string>& text = lot_size ? lot_size : model.lot;
     if (!text) return std::nullopt;
     const std::string parameter = lot_size ? "lot-size" : "lot";

@@ -14,13 +14,20 @@ Checked<SchemeOcRequest> check_scheme_oc(const SchemeOcInput& input) {
         if (const RequestError* error = std::get_if<RequestError>(&standard)) throw RequestFailure(*error);
         request.standard = std::get<StandardRequest>(standard);
         if (input.standard.inspection)
-            refuse("inspection", *input.standard.inspection,
-                   "the scheme's OC runs normal and tightened inspection together: leave --inspection out");
+            refuse(
+                "inspection", *input.standard.inspection,
+                "the scheme's OC runs normal and tightened inspection together: leave --inspection out",
+                {"",
+                 "the scheme's OC runs normal and tightened inspection together: no inspection is chosen"});
         if (input.standard.finite)
-            refuse("finite", "",
-                   "the scheme's OC is that of a process of constant quality (binomial, or Poisson above "
-                   "AQL 10): leave --finite out");
-        if (input.standard.scheme) refuse("scheme", "", "give --scheme or --scheme-oc, not both");
+            refuse(
+                "finite", "",
+                "the scheme's OC is that of a process of constant quality (binomial, or Poisson above "
+                "AQL 10): leave --finite out",
+                {"", "the scheme's OC is that of a process of constant quality: choose the binomial model"});
+        if (input.standard.scheme)
+            refuse("scheme", "", "give --scheme or --scheme-oc, not both",
+                   {"", "choose the three plans side by side or the scheme's OC, not both"});
         if (input.at) {
             request.at_percent = read_percent_list(*input.at, "at");
             if (request.at_percent.size() > MAX_AT_POINTS)

@@ -49,9 +49,10 @@ Checked<SequentialRequest> check_sequential(const SequentialInput& input) {
         if (!(request.plan.truncation > 0) || !(work <= SEQUENTIAL_WORK_LIMIT)) {
             const std::string parameter = input.truncation ? "truncation" : "uql";
             const std::string value = input.truncation ? *input.truncation : *input.risks.uql;
-            refuse(parameter, value,
-                   "the walk over (n, count) of this plan (n0 = " + std::to_string(request.plan.truncation) +
-                       ") takes too long; move the points apart or give a smaller --truncation");
+            const std::string walk =
+                "the walk over (n, count) of this plan (n0 = " + std::to_string(request.plan.truncation) +
+                ") takes too long; move the points apart or give a smaller ";
+            refuse(parameter, value, walk + "--truncation", {"", walk + "truncation n0"});
         }
         if (input.at) {
             if (!input.curve) refuse("at", *input.at, "--at goes with `sequential curve`");
@@ -60,8 +61,11 @@ Checked<SequentialRequest> check_sequential(const SequentialInput& input) {
         if (input.more_than)
             request.more_than = read_count(*input.more_than, "more-than", "the number of items");
         if (input.path && input.path_at)
-            refuse("path-at", *input.path_at, "--path and --path-at exclude each other");
-        if (input.seed && !input.path_at) refuse("seed", *input.seed, "--seed goes with --path-at");
+            refuse("path-at", *input.path_at, "--path and --path-at exclude each other",
+                   {"", "give a sample path or a quality to simulate one at, not both"});
+        if (input.seed && !input.path_at)
+            refuse("seed", *input.seed, "--seed goes with --path-at",
+                   {"", "a seed goes with a path simulated at a quality"});
         if (input.path) request.path = read_items(*input.path);
         if (input.path_at) {
             const double p = read_real(*input.path_at, "path-at");

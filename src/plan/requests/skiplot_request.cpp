@@ -9,8 +9,10 @@ Checked<SkipLotRequest> check_skiplot(const SkipLotInput& input) {
     return checked([&] {
         SkipLotRequest request;
         request.reference = read_one_plan(input.plans);
-        if (!input.f) refuse("f", "", "the sampling fraction --f F is required");
-        if (!input.i) refuse("i", "", "the clearance number --i I is required");
+        if (!input.f)
+            refuse("f", "", "the sampling fraction --f F is required", {"", "give the sampling fraction f"});
+        if (!input.i)
+            refuse("i", "", "the clearance number --i I is required", {"", "give the clearance number i"});
         request.f = read_sampling_fraction(*input.f, "f");
         request.i = read_positive_count(*input.i, "i", "the clearance number");
         request.model = read_model(input.model, {request.reference});

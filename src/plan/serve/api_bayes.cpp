@@ -3,9 +3,7 @@
 #include <string>
 #include <utility>
 
-#include "plan/commands/bayes.hpp"
 #include "plan/output/bayes_json.hpp"
-#include "plan/serve/api_inputs.hpp"
 
 namespace varnoke::plan {
 
@@ -25,67 +23,62 @@ BayesSampleInput sample_input(const Query& query) {
 const std::vector<ApiParameter> PRIOR_PARAMETERS{{"aql"}, {"rql"}, {"prior"}, {"history"},
                                                  {"a"},   {"b"},   {"mode"}};
 
+}  // namespace
+
 // A table of plans searches up to 10^7 units for each of up to 1001
 // acceptance numbers; a lot's sums run over up to 10^8 counts, a plan's
 // over up to 10^7 outcomes: those three are long-running.
-ApiEndpoint plan_endpoint() {
-    return ApiEndpoint{"bayes-plan", joined({PRIOR_PARAMETERS, {{"bf"}, {"max-n"}, {"max-c"}}}), true,
-                       [](const Query& query) {
-                           return answer(checked([&] {
-                                             return BayesPlanInput{prior_input(query),
-                                                                   optional_value(query, "bf"),
-                                                                   optional_value(query, "max-n"),
-                                                                   optional_value(query, "max-c")};
-                                         }),
-                                         check_bayes_plan, [](const BayesPlanRequest& request) {
-                                             return bayes_plan_document(request, plan_bayes(request));
-                                         });
-                       }};
+ApiCommand<BayesPlanInput, BayesPlanRequest, BayesPlanResult> bayes_plan_command() {
+    return {"bayes-plan",
+            joined({PRIOR_PARAMETERS, {{"bf"}, {"max-n"}, {"max-c"}}}),
+            true,
+            [](const Query& query) {
+                return BayesPlanInput{prior_input(query), optional_value(query, "bf"),
+                                      optional_value(query, "max-n"), optional_value(query, "max-c")};
+            },
+            check_bayes_plan,
+            plan_bayes};
 }
 
-ApiEndpoint infer_endpoint() {
-    return ApiEndpoint{"bayes-infer", joined({PRIOR_PARAMETERS, {{"n"}, {"d"}, {"level"}}}), false,
-                       [](const Query& query) {
-                           return answer(checked([&] {
-                                             return BayesInferInput{prior_input(query), sample_input(query),
-                                                                    optional_value(query, "level")};
-                                         }),
-                                         check_bayes_infer, [](const BayesInferRequest& request) {
-                                             return bayes_infer_document(request, infer_bayes(request));
-                                         });
-                       }};
+ApiCommand<BayesInferInput, BayesInferRequest, BayesInference> bayes_infer_command() {
+    return {
+        "bayes-infer",
+        joined({PRIOR_PARAMETERS, {{"n"}, {"d"}, {"level"}}}),
+        false,
+        [](const Query& query) {
+            return BayesInferInput{prior_input(query), sample_input(query), optional_value(query, "level")};
+        },
+        check_bayes_infer,
+        infer_bayes};
 }
 
-ApiEndpoint lot_endpoint() {
-    return ApiEndpoint{"bayes-lot", joined({PRIOR_PARAMETERS, {{"n"}, {"d"}, {"lot"}}}), true,
-                       [](const Query& query) {
-                           return answer(checked([&] {
-                                             return BayesLotInput{prior_input(query), sample_input(query),
-                                                                  optional_value(query, "lot")};
-                                         }),
-                                         check_bayes_lot, [](const BayesLotRequest& request) {
-                                             return bayes_lot_document(request, predict_bayes_lot(request));
-                                         });
-                       }};
+ApiCommand<BayesLotInput, BayesLotRequest, BayesLot> bayes_lot_command() {
+    return {"bayes-lot",
+            joined({PRIOR_PARAMETERS, {{"n"}, {"d"}, {"lot"}}}),
+            true,
+            [](const Query& query) {
+                return BayesLotInput{prior_input(query), sample_input(query), optional_value(query, "lot")};
+            },
+            check_bayes_lot,
+            predict_bayes_lot};
 }
 
-ApiEndpoint assess_endpoint() {
-    return ApiEndpoint{
-        "bayes-assess", joined({PRIOR_PARAMETERS, {{"plan", true}}}), true, [](const Query& query) {
-            return answer(checked([&] {
-                              return BayesAssessInput{values_of(query, "plan"), prior_input(query)};
-                          }),
-                          check_bayes_assess, [](const BayesAssessRequest& request) {
-                              return bayes_assess_document(request, assess_bayes(request));
-                          });
-        }};
+ApiCommand<BayesAssessInput, BayesAssessRequest, BayesAssessment> bayes_assess_command() {
+    return {"bayes-assess",
+            joined({PRIOR_PARAMETERS, {{"plan", true}}}),
+            true,
+            [](const Query& query) {
+                return BayesAssessInput{values_of(query, "plan"), prior_input(query)};
+            },
+            check_bayes_assess,
+            assess_bayes};
 }
-
-}  // namespace
 
 void add_bayes_endpoints(std::vector<ApiEndpoint>& endpoints) {
-    for (ApiEndpoint endpoint : {plan_endpoint(), infer_endpoint(), lot_endpoint(), assess_endpoint()})
-        endpoints.push_back(std::move(endpoint));
+    endpoints.push_back(document_endpoint(bayes_plan_command(), bayes_plan_document));
+    endpoints.push_back(document_endpoint(bayes_infer_command(), bayes_infer_document));
+    endpoints.push_back(document_endpoint(bayes_lot_command(), bayes_lot_document));
+    endpoints.push_back(document_endpoint(bayes_assess_command(), bayes_assess_document));
 }
 
 }  // namespace varnoke::plan

@@ -106,6 +106,8 @@ std::vector<ApiEndpoint> api_endpoints() {
     add_special_plan_endpoints(endpoints);
     add_bayes_endpoints(endpoints);
     add_variables_endpoints(endpoints);
+    add_command_picture_endpoints(endpoints);
+    add_command_csv_endpoints(endpoints);
     return endpoints;
 }
 

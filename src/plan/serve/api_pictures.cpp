@@ -3,9 +3,16 @@
 #include <algorithm>
 
 #include "plan/commands/curve.hpp"
+#include "plan/pictures/bayes_pictures.hpp"
 #include "plan/pictures/oc_picture.hpp"
 #include "plan/pictures/rectifying_pictures.hpp"
-#include "plan/serve/api_inputs.hpp"
+#include "plan/pictures/scheme_oc_picture.hpp"
+#include "plan/pictures/sequential_pictures.hpp"
+#include "plan/pictures/special_pictures.hpp"
+#include "plan/serve/api_bayes.hpp"
+#include "plan/serve/api_command.hpp"
+#include "plan/serve/api_schemes.hpp"
+#include "plan/serve/api_special.hpp"
 
 namespace varnoke::plan {
 
@@ -37,11 +44,7 @@ Checked<PicturesRequest> check_pictures(const PicturesInput& input) {
         PicturesRequest request;
         request.curve = std::get<CurveRequest>(curve);
         if (has_risk_points(input.risks)) request.risks = read_risk_points(input.risks);
-        if (input.layout && *input.layout == "narrow") {
-            request.layout = PictureLayout::narrow;
-        } else if (input.layout && *input.layout != "wide") {
-            refuse("layout", *input.layout, "wide or narrow", {"", "wide or narrow"});
-        }
+        request.layout = read_layout(input.layout ? Query{{"layout", *input.layout}} : Query{});
         if (input.levels && *input.levels == "probabilities") {
             request.levels_by_probability = true;
         } else if (input.levels && *input.levels != "names") {
@@ -72,13 +75,23 @@ nlohmann::ordered_json pictures_document(const PicturesRequest& request) {
         pictures.push_back(picture("aoq", "aoq-curve.svg", quantity(QuantityPicture::aoq)));
         pictures.push_back(picture("ati", "ati-curve.svg", quantity(QuantityPicture::ati)));
     }
-    if (std::any_of(curve.plans.begin(), curve.plans.end(),
-                    [](const NamedPlan& plan) { return plan.plan.stages.size() > 1; })) {
+    // The ASN of a plan of several stages, or of any plan under curtailed inspection.
+    if (curve.curtailed || std::any_of(curve.plans.begin(), curve.plans.end(),
+                                       [](const NamedPlan& plan) { return plan.plan.stages.size() > 1; })) {
         pictures.push_back(picture("asn", "asn-curve.svg", quantity(QuantityPicture::asn)));
     }
     nlohmann::ordered_json document = nlohmann::ordered_json::object();
     document["pictures"] = std::move(pictures);
     return document;
+}
+
+// A picture writer of the special plans, the scheme or the Bayesian
+// commands, with the layout it is given.
+template <class Request, class Result>
+ApiPicture<Request, Result> drawn_by(std::string name, std::string file,
+                                     void (*write)(TextOutput&, const Request&, const Result&,
+                                                   PictureLayout)) {
+    return {std::move(name), std::move(file), write, {}};
 }
 
 }  // namespace
@@ -93,6 +106,40 @@ ApiEndpoint pictures_endpoint() {
                                          }),
                                          check_pictures, pictures_document);
                        }};
+}
+
+void add_command_picture_endpoints(std::vector<ApiEndpoint>& endpoints) {
+    using SequentialPicture = ApiPicture<SequentialRequest, SequentialResult>;
+    endpoints.push_back(
+        pictures_endpoint(sequential_command(true),
+                          std::vector<SequentialPicture>{
+                              drawn_by("lines", "sequential-lines.svg", write_sequential_lines_picture),
+                              drawn_by("oc", "sequential-oc.svg", write_sequential_oc_picture),
+                              drawn_by("asn", "sequential-asn.svg", write_sequential_asn_picture)}));
+    endpoints.push_back(
+        pictures_endpoint(chain_command(), std::vector{drawn_by("oc", "chain-oc.svg", write_chain_picture)}));
+    endpoints.push_back(pictures_endpoint(
+        skiplot_command(), std::vector{drawn_by("oc", "skiplot-oc.svg", write_skiplot_picture)}));
+    const auto csp = [](CspPicture which) {
+        return [which](TextOutput& out, const CspRequest& request, const CspResult& result,
+                       PictureLayout layout) { write_csp_picture(out, request, result, which, layout); };
+    };
+    endpoints.push_back(pictures_endpoint(
+        csp_command(),
+        std::vector<ApiPicture<CspRequest, CspResult>>{{"aoq", "csp-aoq.svg", csp(CspPicture::aoq), {}},
+                                                       {"afi", "csp-afi.svg", csp(CspPicture::afi), {}}}));
+    endpoints.push_back(pictures_endpoint(
+        scheme_oc_command(), std::vector{drawn_by("oc", "scheme-oc.svg", write_scheme_oc_picture)}));
+    endpoints.push_back(pictures_endpoint(
+        bayes_plan_command(), std::vector{drawn_by("plans", "bayes-plans.svg", write_bayes_plan_picture)}));
+    endpoints.push_back(pictures_endpoint(
+        bayes_infer_command(),
+        std::vector{drawn_by("densities", "bayes-prior-posterior.svg", write_bayes_infer_picture)}));
+    endpoints.push_back(pictures_endpoint(
+        bayes_lot_command(), std::vector{drawn_by("lot", "bayes-lot.svg", write_bayes_lot_picture)}));
+    endpoints.push_back(pictures_endpoint(
+        bayes_assess_command(),
+        std::vector{drawn_by("densities", "bayes-assess.svg", write_bayes_assess_picture)}));
 }
 
 }  // namespace varnoke::plan

@@ -9,12 +9,22 @@
 // picture then marks), layout=narrow for a phone's screen, and
 // levels=probabilities to name the levels by their probabilities where the
 // standard's AQL index is on the same screen.
+//
+// The special plans', the scheme's and the Bayesian commands' pictures are
+// at /api/<command>-pictures with the command's parameters and layout:
+// sequential-curve (the lines, OC and ASN of `sequential curve --svg-lines,
+// --svg, --svg-asn`), chain, skiplot, csp (AOQ and AFI: --svg, --svg-afi),
+// scheme-oc (`standard --scheme-oc --svg`), bayes-plan, bayes-infer,
+// bayes-lot and bayes-assess (their --svg).
 #pragma once
+
+#include <vector>
 
 #include "plan/serve/api_endpoint.hpp"
 
 namespace varnoke::plan {
 
 ApiEndpoint pictures_endpoint();
+void add_command_picture_endpoints(std::vector<ApiEndpoint>& endpoints);
 
 }  // namespace varnoke::plan

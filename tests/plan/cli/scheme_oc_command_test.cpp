@@ -116,6 +116,67 @@ TEST(SchemeOcCommand, PictureHasTheSchemeAndItsTwoPlans) {
     std::remove(file.c_str());
 }
 
+// The CSV of the scheme's table: one row a quality, the columns in the
+// order of the header; the plans' Pa against Boost.Math, the chain's figures
+// as the document gives them, no end to the lots at 0 % an empty field.
+TEST(SchemeOcCommand, CsvHasTheTableOfTheDocument) {
+    const std::vector<std::string> base{"--lot", "2000", "--aql", "1.0", "--scheme-oc", "--at", "0,1,2.5"};
+    std::vector<std::string> csv_args = base, json_args = base;
+    csv_args.push_back("--csv");
+    json_args.push_back("--json");
+    const auto csv = standard(csv_args);
+    ASSERT_EQ(csv.status, 0) << csv.err;
+    const auto json = standard(json_args);
+    ASSERT_EQ(json.status, 0) << json.err;
+    const nlohmann::json points = nlohmann::json::parse(json.out)["scheme"]["points"];
+    std::istringstream lines(csv.out);
+    std::string line;
+    std::getline(lines, line);
+    EXPECT_EQ(
+        line,
+        "percent_nonconforming,pa_scheme,pa_normal,pa_tightened,on_normal,on_tightened,asn,lots_to_stop,"
+        "level");
+    std::size_t row = 0;
+    for (; std::getline(lines, line); ++row) {
+        SCOPED_TRACE(line);
+        ASSERT_LT(row, points.size());
+        std::vector<std::string> cells;
+        std::stringstream fields(line);
+        for (std::string cell; std::getline(fields, cell, ',');)
+            cells.push_back(cell);
+        if (line.back() == ',') cells.push_back("");
+        ASSERT_EQ(cells.size(), 9u);
+        const nlohmann::json& p = points[row];
+        const double percent = std::stod(cells[0]);
+        EXPECT_EQ(percent, p["percent"].get<double>());
+        EXPECT_NEAR(std::stod(cells[2]), single_pa(125, 3, percent), 1e-11);
+        EXPECT_NEAR(std::stod(cells[3]), single_pa(125, 2, percent), 1e-11);
+        const char* keys[] = {"pa", "pa_normal", "pa_tightened", "normal", "tightened", "asn"};
+        for (std::size_t k = 0; k < 6; ++k)
+            EXPECT_NEAR(std::stod(cells[k + 1]), p[keys[k]].get<double>(),
+                        1e-11 * std::max(1.0, p[keys[k]].get<double>()))
+                << keys[k];
+        if (p["lots_until_discontinued"].is_null())
+            EXPECT_EQ(cells[7], "");
+        else
+            EXPECT_NEAR(std::stod(cells[7]), p["lots_until_discontinued"].get<double>(),
+                        1e-11 * p["lots_until_discontinued"].get<double>());
+        EXPECT_EQ(cells[8], "");  // qualities given: no level rows
+    }
+    EXPECT_EQ(row, points.size());
+    // On the grid the level rows are named as the text names them.
+    const auto grid = standard({"--lot", "2000", "--aql", "1.0", "--scheme-oc", "--csv"});
+    ASSERT_EQ(grid.status, 0) << grid.err;
+    for (const char* level :
+         {",AQL of the table\n", ",AQL of the scheme\n", ",IQL of the scheme\n", ",UQL of the scheme\n"})
+        EXPECT_NE(grid.out.find(level), std::string::npos) << level;
+    // Only with the scheme OC, and not with --json.
+    const auto alone = standard({"--lot", "2000", "--aql", "1.0", "--csv"});
+    EXPECT_EQ(alone.status, 2);
+    EXPECT_NE(alone.err.find("--csv: only with the scheme's OC"), std::string::npos) << alone.err;
+    EXPECT_EQ(standard({"--lot", "2000", "--aql", "1.0", "--scheme-oc", "--csv", "--json"}).status, 2);
+}
+
 TEST(SchemeOcCommand, BadUsage) {
     struct Case {
         std::vector<std::string> args;

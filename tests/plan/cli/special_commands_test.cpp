@@ -285,6 +285,33 @@ TEST(CspCommand, PointsAoqlAndDesigns) {
     EXPECT_NEAR(csp2["points"][0]["afi"].get<double>(), 0.5023, 5e-5);
 }
 
+// csp design --csv: the table of the document, row for row, with the
+// AOQL and its quality in percent.
+TEST(CspCommand, DesignCsvIsTheTableOfTheDocument) {
+    const nlohmann::json table = json_of({"csp", "design", "--aoql", "2.90", "--type", "2"})["table"];
+    const Outcome csv = run({"csp", "design", "--aoql", "2.90", "--type", "2", "--csv"});
+    ASSERT_EQ(csv.status, 0) << csv.err;
+    std::istringstream lines(csv.out);
+    std::string line;
+    std::getline(lines, line);
+    EXPECT_EQ(line, "f,i,aoql_percent,at_percent");
+    std::size_t row = 0;
+    for (; std::getline(lines, line); ++row) {
+        ASSERT_LT(row, table.size()) << line;
+        double f = 0, aoql = 0, at = 0;
+        long long i = 0;
+        ASSERT_EQ(std::sscanf(line.c_str(), "%lf,%lld,%lf,%lf", &f, &i, &aoql, &at), 4) << line;
+        const nlohmann::json& r = table[row];
+        EXPECT_NEAR(f, r["f"].get<double>(), 1e-12);
+        EXPECT_EQ(i, r["i"].get<long long>());
+        EXPECT_NEAR(aoql, r["aoql"]["percent"].get<double>(), 1e-10);
+        EXPECT_NEAR(at, r["aoql"]["at"].get<double>(), 1e-10);
+        EXPECT_LE(aoql, 2.90);
+    }
+    EXPECT_EQ(row, table.size());
+    EXPECT_EQ(run({"csp", "design", "--aoql", "2.9", "--csv", "--json"}).status, 2);
+}
+
 // The mistat package's test_curtailedBinomial (= R's Dodge CurtBinomial),
 // n = 20, c = 1; the OC the same as without curtailment.
 TEST(CurtailedCurve, AsnWithCurtailmentAndTheSameOc) {

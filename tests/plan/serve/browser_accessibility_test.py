@@ -12,7 +12,7 @@ Usage: browser_accessibility_test.py VARNOKE_PLAN
 
 import sys
 
-from browser_harness import VIEWS, main_with, run_axe
+from browser_harness import MORE_STATES, VIEWS, main_with, run_axe
 
 STATES = [("view=" + view, "the %s view" % view) for view in VIEWS] + [
     ("view=design&aql=1&uql=0.5", "a refusal beside the consumer's point"),
@@ -20,7 +20,8 @@ STATES = [("view=" + view, "the %s view" % view) for view in VIEWS] + [
     ("view=curve&plan=100000/40000", "the notes of varnoke's numerics"),
     ("view=curve&plan=50/1/4%2B50/4/5&plan=80/2&lot=1000", "every picture and an OC table with AOQ and ATI"),
     ("view=standard&lot=2000&aql=0.65&scheme=1", "the standard's three plans"),
-]
+    ("view=bayes&task=infer&aql=5&rql=1&n=30&d=1", "a refusal in the Bayesian view"),
+] + [(query, query) for query in MORE_STATES]
 
 
 def test(page, program, extras):

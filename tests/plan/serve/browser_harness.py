@@ -15,7 +15,15 @@ import urllib.parse
 
 SKIPPED = 77
 TIMEOUT = 30  # seconds for any one thing to appear on the page
-VIEWS = ("curve", "design", "assess", "inspection", "standard")
+VIEWS = ("curve", "design", "assess", "inspection", "standard", "sequential", "chain", "skiplot", "csp", "bayes")
+# Each view's other tasks and choices, which show other tables and pictures.
+MORE_STATES = ("view=chain&task=design&aql=0.2&uql=5&beta=0.10", "view=csp&task=design&aoql=2.9&type=2",
+               "view=csp&task=design&aoql=4.94&design-f=1/4", "view=csp&type=2&i=10&f=1/2&k=4",
+               "view=bayes&task=lot&aql=1&rql=5&n=30&d=1&lot=200", "view=bayes&task=plan&aql=1&rql=5",
+               "view=bayes&task=assess&aql=1&rql=5&plan=50/1&prior=history&history=2/100",
+               "view=standard&lot=2000&level=II&aql=1.0&stages=1&scheme-oc=1",
+               "view=standard&lot=2000&level=II&aql=1.0&stages=7&inspection=normal",
+               "view=curve&plan=50/2&curtailed=full")
 AXE_PATHS = (os.environ.get("VARNOKE_AXE", ""),
              "/usr/local/lib/varnoke-tests/node_modules/axe-core/axe.min.js",
              "/usr/share/javascript/axe-core/axe.min.js")
@@ -124,7 +132,13 @@ class Page:
             out.write(base64.b64decode(shot["data"]))
 
     def choose_tab(self, view):
-        self.find('[role="tab"][data-view="%s"]' % view).click()
+        tab = self.find('#views [role="tab"][data-view="%s"]' % view)
+        if not tab.is_displayed():  # a view of another group: that group's tab first
+            self.find('#groups [data-group="%s"]' % tab.get_attribute("data-group")).click()
+            self.until(lambda: self.settled(), "the group of the %s view" % view)
+        tab = self.find('#views [role="tab"][data-view="%s"]' % view)
+        if tab.get_attribute("aria-selected") != "true":
+            tab.click()
         self.until(lambda: ("view", view) in query_of(self.driver.current_url) and self.settled(),
                    "the %s view" % view)
 
@@ -144,6 +158,17 @@ class Page:
     def svg(self, name):
         return self.script("const s = document.getElementById(arguments[0] + '-picture');"
                            "return s ? s.outerHTML : null", name)
+
+
+def downloaded_csv(page, downloads, name="oc-table.csv", button=None):
+    """What "Download CSV" (the first on the page, or `button`) saves as `name`."""
+    target = os.path.join(downloads, name)
+    if os.path.exists(target):
+        os.remove(target)
+    (button or page.find("button.download")).click()
+    page.until(lambda: os.path.exists(target) and os.path.getsize(target) > 0, "the downloaded CSV")
+    with open(target, encoding="utf-8") as saved:
+        return saved.read()
 
 
 def query_of(address):

@@ -19,6 +19,14 @@ SHOTS = [
     ("assess", "view=assess&plan=50/2&aql=1&uql=5&alpha=0.05&beta=0.10"),
     ("inspection", "view=inspection&ltpd=5&process-average=1&lot=2000"),
     ("standard", "view=standard&lot=2000&level=II&aql=0.65&scheme=1"),
+    ("standard-scheme-oc", "view=standard&lot=2000&level=II&aql=1.0&stages=1&scheme-oc=1"),
+    ("sequential", "view=sequential&aql=1&uql=6&alpha=0.05&beta=0.10&path=0010000001"),
+    ("chain", "view=chain&n=20&i=3&lot-size=1000"),
+    ("skiplot", "view=skiplot&plan=20/1&f=1/2&i=2"),
+    ("csp", "view=csp&i=38&f=1/10"),
+    ("csp-design", "view=csp&task=design&aoql=2.9&type=2"),
+    ("bayes", "view=bayes&task=infer&aql=1&rql=5&n=30&d=1"),
+    ("bayes-lot", "view=bayes&task=lot&aql=1&rql=5&n=30&d=1&lot=200"),
 ]
 SIZES = [("wide", (1280, 1000, False)), ("phone", (390, 844, True))]
 

@@ -29,8 +29,8 @@ import shutil
 import sys
 import tempfile
 
-from browser_harness import (VIEWS, main_with, oc_at, picture_curves, query_of, run_program, start_browser,
-                             value_at)
+from browser_harness import (MORE_STATES, VIEWS, downloaded_csv, main_with, oc_at, picture_curves, query_of, run_program,
+                             start_browser, value_at)
 
 RED = "rgb(179, 38, 30)"  # the page's colour of a failed requirement and of an error
 
@@ -143,16 +143,6 @@ def check_design_and_assess(page, program):
     assert "P1 = 1 % in a lot of 50 is D = 1, that is 2 %" in page.text_of("#judgement"), page.text_of("#judgement")
 
 
-def downloaded_csv(page, downloads, name="oc-table.csv"):
-    target = os.path.join(downloads, name)
-    if os.path.exists(target):
-        os.remove(target)
-    page.find("button.download").click()
-    page.until(lambda: os.path.exists(target) and os.path.getsize(target) > 0, "the downloaded CSV")
-    with open(target, encoding="utf-8") as saved:
-        return saved.read()
-
-
 def check_csv(page, program, downloads):
     for query, arguments in (("view=curve&plan=50/2&plan=50/1/4%2B50/4/5&lot=1000",
                               ["50/2", "50/1/4+50/4/5", "--lot", "1000"]),
@@ -234,10 +224,12 @@ def check_print_layout(page):
 def check_phone(page):
     page.screen(390, 844, mobile=True)
     try:
-        for view in VIEWS:
-            page.open("view=" + view)
+        for view in ["view=" + name for name in VIEWS] + list(MORE_STATES):
+            page.open(view)
             width = page.script("return [document.documentElement.scrollWidth, document.documentElement.clientWidth]")
             assert width[0] <= width[1], (view, width)
+            if view.startswith("view=csp&task=design&aoql=2.9"):  # the table of i and f alone
+                continue
             # The narrow pictures, and their smallest type at least 9 px on the screen.
             smallest = page.script(
                 "let least = 1e9; for (const svg of document.querySelectorAll('figure svg')) {"
@@ -251,6 +243,10 @@ def check_phone(page):
         page.driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
 
 
+def chosen_view(page):
+    return page.script("return document.querySelector('#views [aria-selected=true]').dataset.view")
+
+
 def check_history_and_tabs(page):
     page.open("view=curve")
     page.choose_tab("design")
@@ -262,11 +258,9 @@ def check_history_and_tabs(page):
     page.until(lambda: page.find("#field-uql").get_attribute("value") == "5" and page.settled(), "Back: the input")
     assert ("view", "design") in query_of(page.driver.current_url)
     page.driver.back()
-    page.until(lambda: page.script("return document.querySelector('[aria-selected=true]').dataset.view") == "curve"
-               and page.settled(), "Back: the curve view")
+    page.until(lambda: chosen_view(page) == "curve" and page.settled(), "Back: the curve view")
     page.driver.forward()
-    page.until(lambda: page.script("return document.querySelector('[aria-selected=true]').dataset.view") == "design",
-               "Forward: the design view")
+    page.until(lambda: chosen_view(page) == "design", "Forward: the design view")
     page.driver.forward()
     page.until(lambda: page.find("#field-uql").get_attribute("value") == "6", "Forward: the input")
     # The arrow keys move between the tabs, and focus stays on the tab chosen.
@@ -275,8 +269,25 @@ def check_history_and_tabs(page):
     page.until(lambda: page.script("return document.activeElement.dataset.view") == "assess" and page.settled(),
                "the arrow key to choose the next tab")
     assert page.script("return document.activeElement.getAttribute('aria-selected')") == "true"
-    assert page.script("return [...document.querySelectorAll('[role=tab]')].map((t) => t.tabIndex)") == \
-        [-1, -1, 0, -1, -1]
+    assert page.script("return [...document.querySelectorAll('#views [role=tab]:not([hidden])')]"
+                       ".map((t) => t.tabIndex)") == [-1, -1, 0, -1, -1]
+    # The groups: a group's tab shows its views, the first at first and later the one last chosen in it;
+    # the arrow keys move between the groups as between views; Back and Forward go through them.
+    page.find('#groups [data-group="special"]').click()
+    page.until(lambda: chosen_view(page) == "sequential" and page.settled(), "the special plans' first view")
+    assert page.script("return [...document.querySelectorAll('#views [role=tab]:not([hidden])')]"
+                       ".map((t) => t.dataset.view)") == ["sequential", "chain", "skiplot", "csp"]
+    page.find('#groups [data-group="special"]').send_keys(Keys.ARROW_RIGHT)
+    page.until(lambda: chosen_view(page) == "bayes" and page.settled(), "the arrow key to the next group")
+    assert page.script("return document.activeElement.dataset.group") == "bayes"
+    assert page.script("return document.getElementById('views').hidden") is True  # a group of one view
+    page.find('#groups [data-group="bayes"]').send_keys(Keys.HOME)
+    page.until(lambda: chosen_view(page) == "assess" and page.settled(), "Home: the first group, its view last chosen")
+    page.driver.back()
+    page.until(lambda: chosen_view(page) == "bayes" and page.settled(), "Back: the Bayesian view")
+    page.driver.back()
+    page.until(lambda: chosen_view(page) == "sequential" and page.settled(), "Back: the sequential view")
+    assert page.script("return document.querySelector('#groups [aria-selected=true]').dataset.group") == "special"
 
 
 def check_without_javascript(browser, address):

@@ -1,7 +1,9 @@
 // The page's life: the program's conventions first, then the tabs of the
-// views this server offers, the view and inputs of the address, and an
-// answer for every change of the inputs. Each view and each input is an
-// entry of the browser's history, so that Back and Forward go through them.
+// groups and views this server offers, the view and inputs of the address,
+// and an answer for every change of the inputs. Each view and each input is
+// an entry of the browser's history, so that Back and Forward go through
+// them. The group's tabs stand above its views' tabs; a group of one view
+// shows no second row.
 'use strict';
 
 (function (C) {
@@ -9,6 +11,8 @@
   const DEBOUNCE_MS = 250;
 
   const form = document.getElementById('inputs');
+  const groupTabs = document.getElementById('groups');
+  const groupPanel = document.getElementById('group-panel');
   const tabs = document.getElementById('views');
   const panel = document.getElementById('panel');
   const results = document.getElementById('results');
@@ -17,6 +21,8 @@
 
   let current = null;
   let available = [];
+  // The view last chosen in each group, which choosing the group shows again.
+  const lastOfGroup = {};
   let timer = null;
   let generation = 0;
   let inFlight = null;
@@ -30,35 +36,68 @@
 
   // ---- tabs -----------------------------------------------------------------
 
+  function groupsShown() {
+    return C.groups.map((group) => group.name).filter((group) => available.some((name) => C.views[name].group === group));
+  }
+
+  function viewsOf(group) {
+    return available.filter((name) => C.views[name].group === group);
+  }
+
   function buildTabs() {
+    groupTabs.replaceChildren(...groupsShown().map((name) => {
+      const tab = element('button', { type: 'button', role: 'tab', id: 'group-' + name, 'data-group': name,
+        'aria-controls': 'group-panel', text: C.groups.find((group) => group.name === name).title });
+      tab.addEventListener('click', () => choose(lastOfGroup[name] || viewsOf(name)[0], true));
+      tab.addEventListener('keydown', (event) => onArrows(event, groupsShown(), name, (next) => {
+        choose(lastOfGroup[next] || viewsOf(next)[0], true);
+        document.getElementById('group-' + next).focus();
+      }));
+      return tab;
+    }));
     tabs.replaceChildren(...available.map((name) => {
       const tab = element('button', { type: 'button', role: 'tab', id: 'tab-' + name, 'data-view': name,
-        'aria-controls': 'panel', text: C.views[name].title });
+        'data-group': C.views[name].group, 'aria-controls': 'panel', text: C.views[name].title });
       tab.addEventListener('click', () => choose(name, true));
-      tab.addEventListener('keydown', onTabKey);
+      tab.addEventListener('keydown', (event) => onArrows(event, viewsOf(C.views[name].group), name, (next) => {
+        choose(next, true);
+        document.getElementById('tab-' + next).focus();
+      }));
       return tab;
     }));
     markTabs();
   }
 
-  // The chosen tab is the one reached by Tab; the others by the arrow keys.
+  // The chosen tabs are the ones reached by Tab; the others by the arrow
+  // keys. Only the chosen group's views have tabs on the screen.
   function markTabs() {
-    for (const tab of tabs.querySelectorAll('[role="tab"]')) {
-      const chosen = tab.dataset.view === current;
+    if (!view()) return;
+    const group = view().group;
+    lastOfGroup[group] = current;
+    for (const tab of groupTabs.querySelectorAll('[role="tab"]')) {
+      const chosen = tab.dataset.group === group;
       tab.setAttribute('aria-selected', chosen ? 'true' : 'false');
       tab.tabIndex = chosen ? 0 : -1;
     }
+    for (const tab of tabs.querySelectorAll('[role="tab"]')) {
+      const chosen = tab.dataset.view === current;
+      tab.hidden = tab.dataset.group !== group;
+      tab.setAttribute('aria-selected', chosen ? 'true' : 'false');
+      tab.tabIndex = chosen ? 0 : -1;
+    }
+    tabs.hidden = viewsOf(group).length < 2;
+    groupPanel.setAttribute('aria-labelledby', 'group-' + group);
     panel.setAttribute('aria-labelledby', 'tab-' + current);
   }
 
-  function onTabKey(event) {
-    const index = available.indexOf(event.currentTarget.dataset.view);
-    const moves = { ArrowRight: index + 1, ArrowLeft: index - 1, Home: 0, End: available.length - 1 };
+  // The arrow keys, Home and End in a row of tabs (`names`, `at` the one
+  // with the focus): `go` to the one they reach.
+  function onArrows(event, names, at, go) {
+    const index = names.indexOf(at);
+    const moves = { ArrowRight: index + 1, ArrowLeft: index - 1, Home: 0, End: names.length - 1 };
     if (!(event.key in moves)) return;
     event.preventDefault();
-    const next = available[(moves[event.key] + available.length) % available.length];
-    choose(next, true);
-    document.getElementById('tab-' + next).focus();
+    go(names[(moves[event.key] + names.length) % names.length]);
   }
 
   // ---- the address ----------------------------------------------------------
@@ -108,6 +147,8 @@
 
   async function update() {
     const query = C.forms.read(form, view().fields);
+    const endpoint = C.endpointOf(view(), query);
+    const asked = C.apiQueryOf(view(), query);
     if (inFlight) inFlight.abort();
     inFlight = new AbortController();
     const signal = inFlight.signal;
@@ -115,22 +156,24 @@
     document.body.dataset.state = 'busy';
     statusLine.textContent = 'computing\u2026';
     try {
-      const answer = await C.api(view().endpoint, query, signal);
+      const answer = await C.api(endpoint, asked, signal);
       if (mine !== generation) return;
       if (!answer.ok) {
         C.forms.clearErrors(form, topError);
         const error = answer.body && answer.body.error;
-        C.forms.showError(form, topError, error, view().errorFields);
+        const aliases = typeof view().errorFields === 'function' ? view().errorFields(query) : view().errorFields;
+        C.forms.showError(form, topError, error, aliases);
         results.classList.add('stale');
         statusLine.textContent = results.childElementCount
           ? 'The results below are for the last inputs that could be answered.' : '';
       } else {
-        const parts = await view().render({ query, doc: answer.body, signal });
+        const shown = C.pictures.detach();
+        const parts = await view().render({ query, asked, endpoint, doc: answer.body, signal });
         if (mine !== generation) return;
         C.forms.clearErrors(form, topError);
-        C.pictures.release();
+        C.pictures.release(shown);
         results.replaceChildren(
-          C.tables.commandNote(C.commandLine(view().endpoint, query)), ...parts);
+          C.tables.commandNote(C.commandLine(C.commandOf(view(), query), asked)), ...parts.filter(Boolean));
         results.classList.remove('stale');
         statusLine.textContent = '';
       }
@@ -157,7 +200,7 @@
       C.conventions = (await C.api('conventions')).body;
       const index = (await C.api('')).body;
       const served = new Set((index.endpoints || []).map((endpoint) => endpoint.name));
-      available = C.order.filter((name) => served.has(C.views[name].endpoint));
+      available = C.order.filter((name) => C.endpointsOf(C.views[name]).every((endpoint) => served.has(endpoint)));
     } catch (failure) {
       statusLine.textContent = 'The server does not answer: is varnoke-plan serve still running?';
       return;

@@ -1,7 +1,18 @@
 // The classroom page's common ground: the one namespace every script of the
 // page adds to, the DOM builder, the query as the server reads it, the calls
 // to the JSON API, and the register of views. A view is one command of
-// varnoke-plan: a script of its own in views/ that calls Classroom.addView().
+// varnoke-plan (or a few that belong together): a script of its own in
+// views/ that calls Classroom.addView(), and a line in index.html. Views
+// stand in groups, each a tab of its own above the views' tabs; a view
+// names its group (Classroom.addGroup() adds one).
+//
+// A view is {title, group, fields, endpoint, command, apiQuery, render,
+// errorFields}: `endpoint` names the API endpoint of its inputs (or is a
+// function of the query, with `endpoints` the list of all it may ask);
+// `command` is the command line's words for it ("sequential curve"; a
+// function of the query, or the endpoint by default); `apiQuery` turns the
+// inputs into the endpoint's parameters (by default the inputs less "task",
+// a choice of the page's own).
 'use strict';
 
 window.Classroom = (function () {
@@ -50,16 +61,17 @@ window.Classroom = (function () {
   }
 
   // The command line that asks the same: "varnoke-plan curve 50/2 80/7 --yield 0.9".
+  const SWITCHES = ['poisson', 'finite', 'scheme', 'scheme-oc'];
   function commandLine(command, query) {
     const words = ['varnoke-plan', command];
+    const quote = (value) => (/[\s"'$&;|<>()*?#]/.test(value) ? "'" + value + "'" : value);
     for (const [name, value] of query.pairs) {
-      if (name === 'plan') words.push(value);
+      if (name === 'plan') words.push(quote(value));
     }
     for (const [name, value] of query.pairs) {
-      if (name === 'plan' || name === 'layout') continue;
-      const quoted = /[\s"'$&;|<>()*?]/.test(value) ? "'" + value + "'" : value;
-      if (name === 'poisson' || name === 'finite' || name === 'scheme') words.push('--' + name);
-      else words.push('--' + name, quoted);
+      if (name === 'plan' || name === 'layout' || name === 'task') continue;
+      if (SWITCHES.includes(name)) words.push('--' + name);
+      else words.push('--' + name, quote(value));
     }
     return words.join(' ');
   }
@@ -73,15 +85,41 @@ window.Classroom = (function () {
     return { status: response.status, ok: response.ok, body };
   }
 
+  const groups = [];
+  function addGroup(name, title) {
+    if (!groups.some((group) => group.name === name)) groups.push({ name, title });
+  }
+  addGroup('lots', 'Lot by lot');
+  addGroup('special', 'Special plans');
+  addGroup('bayes', 'Bayesian');
+
   const views = {};
   const order = [];
   function addView(name, view) {
+    view.group = view.group || 'lots';
     views[name] = view;
     order.push(name);
   }
 
+  // The endpoint a view asks for these inputs, the parameters it sends, the
+  // command line's words, and every endpoint it may ask.
+  function endpointOf(view, query) {
+    return typeof view.endpoint === 'function' ? view.endpoint(query) : view.endpoint;
+  }
+  function apiQueryOf(view, query) {
+    return view.apiQuery ? view.apiQuery(query) : query.without('task');
+  }
+  function commandOf(view, query) {
+    if (typeof view.command === 'function') return view.command(query);
+    return view.command || endpointOf(view, query);
+  }
+  function endpointsOf(view) {
+    return view.endpoints || [view.endpoint];
+  }
+
   return {
-    SVG_NS, element, Query, commandLine, api, views, order, addView,
+    SVG_NS, element, Query, commandLine, api, views, order, addView, groups, addGroup,
+    endpointOf, apiQueryOf, commandOf, endpointsOf,
     // What the program says of its conventions (/api/conventions), filled
     // in before the first view is drawn.
     conventions: null,

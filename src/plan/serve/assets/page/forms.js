@@ -2,7 +2,10 @@
 // query of the API (parameters named as the command line's options) and
 // filled back from it; refusals shown beside the field the API names.
 //
-// A field is {name, label, kind, initial, hint, options, omitIf, wide}:
+// A field is {name, label, kind, initial, hint, options, omitIf, wide,
+// onlyFor}: onlyFor {field, values} shows the field (and reads it) only while
+// that select field has one of those values (the task chosen in a view of
+// several commands);
 // kind "text" (the default), "plans" (one parameter "plan" per plan typed),
 // "select" (options: a list, [value, label] pairs, or a function of the
 // program's conventions), "model" (binomial, a lot of N = lot, or Poisson)
@@ -95,12 +98,35 @@
     ]);
   }
 
+  function wrapperOf(form, field) {
+    const name = field.kind === 'lot-model' ? 'lot-size' : field.kind === 'model' ? 'model' : field.name;
+    return form.querySelector('[data-field="' + CSS.escape(name) + '"]');
+  }
+
+  function shown(form, field) {
+    if (!field.onlyFor) return true;
+    const control = form.querySelector('#field-' + CSS.escape(field.onlyFor.field));
+    return Boolean(control) && field.onlyFor.values.includes(control.value);
+  }
+
+  // Each field shown or hidden as the choices it depends on stand.
+  function showChosen(form, fields) {
+    for (const field of fields) {
+      const wrapper = wrapperOf(form, field);
+      if (wrapper) wrapper.hidden = !shown(form, field);
+    }
+  }
+
   function build(form, fields) {
     form.replaceChildren(...fields.map(buildField));
     // Typing a lot size chooses the finite lot.
     const lotChoice = form.querySelector('#model-lot');
     if (lotChoice) {
       form.querySelector('#field-lot').addEventListener('input', () => { lotChoice.checked = true; });
+    }
+    const controlling = new Set(fields.filter((field) => field.onlyFor).map((field) => field.onlyFor.field));
+    for (const name of controlling) {
+      form.querySelector('#field-' + CSS.escape(name))?.addEventListener('change', () => showChosen(form, fields));
     }
   }
 
@@ -117,6 +143,7 @@
   function read(form, fields) {
     const query = new C.Query();
     for (const field of fields) {
+      if (!shown(form, field)) continue;
       if (field.kind === 'model') {
         const model = checked(form, 'model') || 'binomial';
         if (model === 'lot') query.append('lot', form.querySelector('#field-lot').value.trim());
@@ -165,6 +192,7 @@
       else value = query.get(field.name) ?? (field.kind === 'select' ? field.omitIf || field.initial : '');
       control.value = value;
     }
+    showChosen(form, fields);
   }
 
   // ---- refusals -------------------------------------------------------------
@@ -184,7 +212,7 @@
     let field = error && (error.field || error.parameter);
     if (field && aliases && aliases[field]) field = aliases[field];
     const slot = field ? form.querySelector('[data-error-for="' + CSS.escape(field) + '"]') : null;
-    if (slot) {
+    if (slot && !slot.closest('[hidden]')) {
       slot.textContent = message;
       form.querySelector('#field-' + CSS.escape(field))?.setAttribute('aria-invalid', 'true');
       return slot;

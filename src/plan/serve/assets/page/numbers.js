@@ -97,6 +97,77 @@
     return words.unit;
   }
 
-  C.numbers = { fixed, percentDecimals, percentText, defectivesInLot, shortNumber, unitOf,
-    probability: (p) => fixed(p, 6) };
+  // C's printf("%.*g"): `precision` significant digits, trailing zeros
+  // dropped, an exponent of at least two digits below 10^-4 and from
+  // 10^precision on.
+  function g(x, precision) {
+    const p = precision === undefined ? 6 : Math.max(precision, 1);
+    if (typeof x !== 'number' || isNaN(x)) return 'nan';
+    if (!isFinite(x)) return x > 0 ? 'inf' : '-inf';
+    if (x === 0) return Object.is(x, -0) ? '-0' : '0';
+    let exponent = Math.floor(Math.log10(Math.abs(x)));
+    if (roundScaled(x, p - 1 - exponent) < 10n ** BigInt(p - 1)) exponent -= 1;
+    if (roundScaled(x, p - 1 - exponent) >= 10n ** BigInt(p)) exponent += 1;
+    const trimmed = (text) => (text.includes('.') ? text.replace(/\.?0+$/, '') : text);
+    if (exponent < p && exponent >= -4) return trimmed(fixed(x, p - 1 - exponent));
+    const digits = roundScaled(x, p - 1 - exponent).toString();
+    const mantissa = trimmed(digits[0] + (p > 1 ? '.' + digits.slice(1) : ''));
+    return (x < 0 ? '-' : '') + mantissa + 'e' + (exponent < 0 ? '-' : '+') +
+      String(Math.abs(exponent)).padStart(2, '0');
+  }
+
+  // C's printf("%.*e"): one digit, `decimals` more, an exponent of at
+  // least two digits.
+  function e(x, decimals) {
+    if (typeof x !== 'number' || !isFinite(x)) return '–';
+    if (x === 0) return fixed(0, decimals) + 'e+00';
+    let exponent = Math.floor(Math.log10(Math.abs(x)));
+    if (roundScaled(x, decimals - exponent) < 10n ** BigInt(decimals)) exponent -= 1;
+    if (roundScaled(x, decimals - exponent) >= 10n ** BigInt(decimals + 1)) exponent += 1;
+    const digits = roundScaled(x, decimals - exponent).toString();
+    return (x < 0 ? '-' : '') + digits[0] + (decimals > 0 ? '.' + digits.slice(1) : '') + 'e' +
+      (exponent < 0 ? '-' : '+') + String(Math.abs(exponent)).padStart(2, '0');
+  }
+
+  // e^logValue as "4.607e-8", for values beyond a double's range
+  // (bayes_text.cpp's scientific_from_log).
+  function scientificFromLog(logValue, decimals) {
+    const log10 = logValue / Math.LN10;
+    let exponent = Math.floor(log10);
+    let mantissa = Math.pow(10, log10 - exponent);
+    let text = fixed(mantissa, decimals);
+    if (text.startsWith('10')) {
+      exponent += 1;
+      mantissa /= 10;
+      text = fixed(mantissa, decimals);
+    }
+    return text + 'e' + (exponent < 0 ? '-' : '+') + Math.abs(exponent);
+  }
+
+  // A probability given by its logarithm, as the Bayesian commands print it:
+  // six decimals, or mantissa and exponent below 10^-6.
+  function probabilityFromLog(logP) {
+    if (typeof logP !== 'number' || isNaN(logP)) return 'undefined';
+    if (logP === -Infinity) return '0';
+    const p = Math.exp(logP);
+    return p >= 1e-6 ? fixed(p, 6) : scientificFromLog(logP, 3);
+  }
+
+  // A Bayes factor given by its logarithm: six significant digits from
+  // 10^-6 to 10^6, else mantissa and exponent.
+  function factorFromLog(logFactor) {
+    if (typeof logFactor !== 'number' || isNaN(logFactor)) return 'undefined';
+    if (Math.abs(logFactor) < 13.8) return g(Math.exp(logFactor), 6);
+    return scientificFromLog(logFactor, 4);
+  }
+
+  // A sampling fraction as the command line writes it: 1/10, or 0.3.
+  function fraction(f) {
+    const k = Math.round(1 / f);
+    if (f > 0 && f < 1 && k <= 1e9 && Math.abs(1 / f - k) <= 1e-9 * k) return '1/' + k;
+    return g(f, 10);
+  }
+
+  C.numbers = { fixed, percentDecimals, percentText, defectivesInLot, shortNumber, unitOf, g, e, probabilityFromLog,
+    factorFromLog, fraction, probability: (p) => fixed(p, 6) };
 })(window.Classroom);

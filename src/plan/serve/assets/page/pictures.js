@@ -41,10 +41,25 @@
     return answer.body.pictures.map(figure);
   }
 
-  // Forgets the saved pictures of the answer before.
-  function release() {
-    for (const url of saved.splice(0)) URL.revokeObjectURL(url);
+  // The pictures of another command (/api/<command>-pictures with its
+  // parameters): the sequential plan's, chain, skip-lot and continuous
+  // sampling's, the scheme's, the Bayesian ones.
+  async function ofCommand(endpoint, query, signal) {
+    const answer = await C.api(endpoint + '-pictures', query.without('layout').append('layout', layout()), signal);
+    if (!answer.ok || !answer.body) return [];
+    return answer.body.pictures.map(figure);
   }
 
-  C.pictures = { pictures, release, layout, NARROW };
+  // Forgets the saved pictures made so far (or those of `urls`).
+  function release(urls) {
+    for (const url of urls || saved.splice(0)) URL.revokeObjectURL(url);
+  }
+
+  // The saved pictures made so far, no longer counted as made: those of the
+  // answer on the screen, to be released once the next one replaces it.
+  function detach() {
+    return saved.splice(0);
+  }
+
+  C.pictures = { pictures, ofCommand, release, detach, layout, NARROW };
 })(window.Classroom);

@@ -10,9 +10,26 @@
     return element('section', { class: 'part', id: id || null }, [element('h2', { text: title }), ...nodes]);
   }
 
-  // The plan in the notation of several stages, what curve reads back as it.
+  // The plan in the notation of several stages, what curve reads back as it
+  // (# where a stage cannot accept).
   function notation(stages) {
-    return stages.map((s) => s.n + '/' + s.ac + '/' + s.re).join('+');
+    return stages.map((s) => s.n + '/' + (s.ac < 0 ? '#' : s.ac) + '/' + s.re).join('+');
+  }
+
+  // A plan's name where its notation is too wide (more than two stages), as
+  // the pictures' legends name it: "7 samples of 32, last Ac 6, Re 7".
+  function planName(stages) {
+    if (stages.length <= 2) return notation(stages);
+    const last = stages[stages.length - 1];
+    const same = stages.every((s) => s.n === stages[0].n);
+    const units = stages.reduce((sum, s) => sum + s.n, 0);
+    return (same ? stages.length + ' samples of ' + stages[0].n : stages.length + ' stages of ' + units +
+      ' units in all') + ', last Ac ' + last.ac + ', Re ' + last.re;
+  }
+
+  // The section of a view's pictures, when there are any.
+  function picturesSection(figures) {
+    return figures.length ? section('Pictures', [element('div', { class: 'pictures' }, figures)], 'pictures') : null;
   }
 
   // The model of a document as query parameters.
@@ -41,13 +58,15 @@
     const [curve, figures] = await Promise.all([C.api('curve', query, signal),
       C.pictures.pictures(picturesQuery, signal, byProbability)]);
     const nodes = [];
-    if (figures.length) nodes.push(section('Pictures', [element('div', { class: 'pictures' }, figures)], 'pictures'));
+    if (figures.length) nodes.push(picturesSection(figures));
     if (curve.ok) {
       nodes.push(section('OC table', [
         tables.ocTable(curve.body, options),
         element('div', { class: 'table-actions' }, [tables.csvButton(query),
           tables.commandNote(C.commandLine('curve', query) + ' --csv')]),
       ], 'oc'));
+      const stages = tables.stageTables(curve.body, options);
+      if (stages.length) nodes.push(section('Decisions by stage', stages, 'stage-decisions'));
     }
     return { nodes, curve: curve.ok ? curve.body : null };
   }
@@ -110,6 +129,6 @@
       .append('alpha', doc.alpha).append('beta', doc.beta);
   }
 
-  C.sections = { section, notation, modelQuery, curveQuery, ocSections, pointText, verdictText, judgement,
+  C.sections = { section, notation, planName, picturesSection, modelQuery, curveQuery, ocSections, pointText, verdictText, judgement,
     probabilityHeadings, riskQuery };
 })(window.Classroom);

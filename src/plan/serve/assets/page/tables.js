@@ -114,6 +114,8 @@
       'Pa = ' + numbers.shortNumber(probability[level]) + ' for ');
   }
 
+  const CURTAILED = { semi: 'semi-curtailed', full: 'fully curtailed' };
+
   // The OC table of a curve document, with the columns of curve's text.
   function ocTable(doc, options) {
     const plans = doc.plans;
@@ -128,8 +130,9 @@
     if (lot) columns.push({ title: 'D', key: 'defectives', numeric: true });
     plans.forEach((plan, j) => {
       columns.push({ node: element('span', {}, ['Pa of ', planName(names[j], j)]), key: 'pa-' + j, numeric: true });
-      if (plan.stages.length > 1) {
-        columns.push({ title: 'ASN of ' + names[j], key: 'asn-' + j, numeric: true });
+      if (plan.stages.length > 1 || doc.curtailed) {
+        columns.push({ title: (doc.curtailed ? CURTAILED[doc.curtailed] + ' ASN of ' : 'ASN of ') + names[j],
+          key: 'asn-' + j, numeric: true });
       }
       if (rectifying) {
         columns.push({ title: 'AOQ' + unit.unit + ' of ' + names[j], key: 'aoq-' + j, numeric: true });
@@ -143,7 +146,7 @@
       plans.forEach((plan) => {
         const p = plan.points[i];
         cells.push(numbers.fixed(p.pa, 6));
-        if (plan.stages.length > 1) cells.push(numbers.fixed(p.asn, 3));
+        if (plan.stages.length > 1 || doc.curtailed) cells.push(numbers.fixed(p.asn, 3));
         if (rectifying) {
           cells.push(numbers.fixed(p.aoq, 6));
           cells.push(numbers.fixed(p.ati, 3));
@@ -153,9 +156,30 @@
       return cells;
     });
     const caption = (options && options.caption) ||
-      'Operating characteristic: probability of acceptance at each quality (' + unit.quality + ')';
+      'Operating characteristic: probability of acceptance at each quality (' + unit.quality + ')' +
+      (doc.curtailed ? '; average sample number ASN with ' + CURTAILED[doc.curtailed] +
+        ' inspection of the last stage (the OC is the same as without)' : '');
     return table({ id: 'oc-table', caption, columns, rows, tall: true,
       rowAttributes: (r) => (first[r].level ? { class: 'level-row' } : {}) });
+  }
+
+  // The decisions of each plan of several stages, stage by stage, as
+  // curve's text prints them below its OC table.
+  function stageTables(doc, options) {
+    const names = (options && options.names) || doc.plans.map((plan) => plan.label);
+    return doc.plans.map((plan, j) => {
+      if (plan.stages.length < 2) return null;
+      const percents = percentCells(plan.points.map((point) => point.percent));
+      const columns = [{ title: doc.model === 'poisson' ? 'per 100 units' : 'percent', key: 'percent', numeric: true }];
+      plan.stages.forEach((stage, k) => {
+        columns.push({ title: 'accept ' + (k + 1), key: 'accept-' + (k + 1), numeric: true },
+          { title: 'reject ' + (k + 1), key: 'reject-' + (k + 1), numeric: true });
+      });
+      const rows = plan.points.map((point, i) => [percents[i], ...point.stages.flatMap((decision) =>
+        [numbers.fixed(decision.accept, 6), numbers.fixed(decision.reject, 6)])]);
+      return table({ id: 'stages-of-' + j, class: 'stage-decisions', tall: true, columns, rows,
+        caption: 'Decisions of ' + names[j] + ' by stage: probability of accepting and of rejecting at each stage' });
+    }).filter(Boolean);
   }
 
   // Labelled values: [[label, value, attributes?]]; a verdict that fails is
@@ -186,12 +210,13 @@
     return parts;
   }
 
-  // "Download CSV": what `curve --csv` prints for `query`, fetched when asked.
-  function csvButton(query, label) {
+  // "Download CSV": what `curve --csv` prints for `query` (or the --csv of
+  // the command whose CSV `endpoint` serves), fetched when asked.
+  function csvButton(query, label, endpoint) {
     const button = element('button', { type: 'button', class: 'download', 'data-csv': query.toString(),
-      text: label || 'Download CSV' });
+      'data-endpoint': endpoint || 'curve-csv', text: label || 'Download CSV' });
     button.addEventListener('click', async () => {
-      const answer = await C.api('curve-csv', query);
+      const answer = await C.api(endpoint || 'curve-csv', query);
       if (!answer.ok || !answer.body) return;
       const url = URL.createObjectURL(new Blob([answer.body.csv], { type: 'text/csv' }));
       const link = element('a', { href: url, download: answer.body.file, hidden: true });
@@ -207,5 +232,21 @@
     return element('p', { class: 'command' }, ['Command line: ', element('code', { text })]);
   }
 
-  C.tables = { table, planKey, planName, levelText, levelsTable, ocTable, facts, remarks, csvButton, commandNote };
+  // The cells of a column of qualities as the command line's tables print
+  // them: every row with the decimals of the one that needs most.
+  function percentCells(percents) {
+    let decimals = 0;
+    for (const percent of percents) decimals = Math.max(decimals, numbers.percentDecimals(percent));
+    return percents.map((percent) => numbers.percentText(percent, decimals));
+  }
+
+  // "Download CSV" with the command that prints the same beside it.
+  function csvActions(endpoint, query, command) {
+    return element('div', { class: 'table-actions' }, [csvButton(query, null, endpoint),
+      commandNote(C.commandLine(command, query) + ' --csv')]);
+  }
+
+  C.tables = { table, planKey, planName, levelText, levelsTable, ocTable, stageTables, facts, remarks, csvButton,
+    commandNote,
+    percentCells, csvActions };
 })(window.Classroom);

@@ -1,6 +1,7 @@
 // Curve: the exact levels of one or more plans, the OC table (at the
 // qualities typed, or the automatic grid with the level rows), and with a
-// lot size the AOQ, ATI and each plan's AOQL; the command line's pictures.
+// lot size the AOQ, ATI and each plan's AOQL; with curtailed inspection the
+// ASN of every plan; the command line's pictures.
 'use strict';
 
 (function (C) {
@@ -17,6 +18,10 @@
       { name: 'at', label: 'OC at (%)', initial: '', hint: 'optional: the OC table at these qualities, 0.5,1,2,5' },
       { name: 'lot-size', label: 'Lot size for AOQ, ATI', initial: '',
         hint: 'optional: rectifying inspection under the binomial or Poisson model' },
+      { name: 'curtailed', kind: 'select', label: 'Curtailed inspection', initial: '', omitIf: '',
+        options: [['', 'none'], ['semi', 'semi-curtailed: stop when rejection is certain'],
+          ['full', 'fully curtailed: stop when the decision is certain']],
+        hint: 'the ASN of the last stage stopped early; the OC stays the same' },
     ],
     async render(context) {
       const doc = context.doc;
