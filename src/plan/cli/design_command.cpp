@@ -43,7 +43,7 @@ int run_two_point(const TwoPointDesignRequest& request, bool json, TextOutput& o
 
 int run_least_inspection(const LeastInspectionRequest& request, bool json, TextOutput& out, std::FILE* err) {
     print_advice(err, request.advice);
-    const LeastInspectionDesign design = design_least_inspection(request);
+    const LeastInspectionResult design = design_least_inspection(request);
     if (design.design.status != exact::SearchStatus::found) return refused(design.design.status, err);
     if (json) {
         write_document(out, least_inspection_document(request, design));

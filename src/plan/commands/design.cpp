@@ -26,11 +26,11 @@ TwoPointDesign design_two_point(const TwoPointDesignRequest& request) {
     return result;
 }
 
-LeastInspectionDesign design_least_inspection(const LeastInspectionRequest& request) {
+LeastInspectionResult design_least_inspection(const LeastInspectionRequest& request) {
     const exact::LeastInspectionProblem problem{request.model.kind, request.lot,
                                                 request.process_average_percent / 100.0,
                                                 static_cast<std::size_t>(request.stages)};
-    LeastInspectionDesign result;
+    LeastInspectionResult result;
     result.design =
         request.ltpd_percent
             ? exact::least_inspection_for_ltpd(problem, *request.ltpd_percent / 100.0, request.beta)

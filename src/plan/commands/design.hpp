@@ -20,12 +20,12 @@ struct TwoPointDesign {
     Judgement judgement;            // of the plan
 };
 
-struct LeastInspectionDesign {
+struct LeastInspectionResult {
     exact::LeastInspectionDesign design;
     std::string label;  // the plan as plan_label() writes it, when found
 };
 
 TwoPointDesign design_two_point(const TwoPointDesignRequest& request);
-LeastInspectionDesign design_least_inspection(const LeastInspectionRequest& request);
+LeastInspectionResult design_least_inspection(const LeastInspectionRequest& request);
 
 }  // namespace varnoke::plan

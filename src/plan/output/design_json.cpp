@@ -25,7 +25,7 @@ nlohmann::ordered_json two_point_design_document(const TwoPointDesignRequest& re
 }
 
 nlohmann::ordered_json least_inspection_document(const LeastInspectionRequest& request,
-                                                 const LeastInspectionDesign& design) {
+                                                 const LeastInspectionResult& design) {
     nlohmann::ordered_json document = nlohmann::ordered_json::object();
     add_model_json(document, request.model);
     document["lot_size"] = request.lot;

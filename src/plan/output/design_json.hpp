@@ -12,6 +12,6 @@ namespace varnoke::plan {
 nlohmann::ordered_json two_point_design_document(const TwoPointDesignRequest& request,
                                                  const TwoPointDesign& design);
 nlohmann::ordered_json least_inspection_document(const LeastInspectionRequest& request,
-                                                 const LeastInspectionDesign& design);
+                                                 const LeastInspectionResult& design);
 
 }  // namespace varnoke::plan

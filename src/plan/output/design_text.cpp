@@ -20,7 +20,7 @@ void write_two_point_design_text(const TwoPointDesignRequest& request, const Two
     write_judgement_text(plan, request.model, request.risks, design.judgement, out);
 }
 
-void write_least_inspection_text(const LeastInspectionRequest& request, const LeastInspectionDesign& design,
+void write_least_inspection_text(const LeastInspectionRequest& request, const LeastInspectionResult& design,
                                  TextOutput& out) {
     const exact::LeastInspectionDesign& d = design.design;
     out.print("%s\n", model_description(request.model).c_str());

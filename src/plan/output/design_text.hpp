@@ -10,7 +10,7 @@ namespace varnoke::plan {
 // For a design that found its plan.
 void write_two_point_design_text(const TwoPointDesignRequest& request, const TwoPointDesign& design,
                                  TextOutput& out);
-void write_least_inspection_text(const LeastInspectionRequest& request, const LeastInspectionDesign& design,
+void write_least_inspection_text(const LeastInspectionRequest& request, const LeastInspectionResult& design,
                                  TextOutput& out);
 
 }  // namespace varnoke::plan

@@ -117,9 +117,9 @@ void write_variables_quantity_picture(TextOutput& out, const VariablesCurveReque
 }
 
 void write_variables_risk_picture(TextOutput& out, const std::string& heading,
-                                  const std::vector<JudgedVariablesPlan>& plans, const RiskPoints& risks) {
+                                  const std::vector<VariablesRiskCurve>& plans, const RiskPoints& risks) {
     double reach = risks.uql_percent;
-    for (const JudgedVariablesPlan& p : plans)
+    for (const VariablesRiskCurve& p : plans)
         reach = std::max(reach, p.judgement->levels.uql);
     const PercentAxis axis = percent_axis(reach, 100.0);
     SvgFrame frame(out, quality_frame_axis(axis), probability_axis());

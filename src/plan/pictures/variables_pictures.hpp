@@ -29,7 +29,7 @@ enum class VariablesQuantity { aoq, ati };
 void write_variables_quantity_picture(TextOutput& out, const VariablesCurveRequest& request,
                                       const VariablesCurveResult& result, VariablesQuantity quantity);
 
-struct JudgedVariablesPlan {
+struct VariablesRiskCurve {
     const VariablesPlanEntry* plan;
     const VariablesJudgement* judgement;
 };
@@ -37,6 +37,6 @@ struct JudgedVariablesPlan {
 // The OC of each plan with the producer's point (P1, 1 - alpha) and the
 // consumer's point (P2, beta) marked.
 void write_variables_risk_picture(TextOutput& out, const std::string& heading,
-                                  const std::vector<JudgedVariablesPlan>& plans, const RiskPoints& risks);
+                                  const std::vector<VariablesRiskCurve>& plans, const RiskPoints& risks);
 
 }  // namespace varnoke::plan

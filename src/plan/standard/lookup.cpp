@@ -102,7 +102,7 @@ std::optional<StandardPlan> plan_for_letter(char letter, std::size_t column, Ins
     return plan;
 }
 
-std::optional<StandardPlan> look_up(const StandardRequest& request) {
+std::optional<StandardPlan> look_up(const LookupRequest& request) {
     const char letter = code_letter(request.lot, request.level);
     std::optional<StandardPlan> plan =
         plan_for_letter(letter, request.aql_column, request.inspection, request.stages);

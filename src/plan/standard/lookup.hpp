@@ -28,7 +28,7 @@ struct StandardStage {
     int re = 0;          // cumulative
 };
 
-struct StandardRequest {
+struct LookupRequest {
     std::int64_t lot = 0;  // >= 2
     Level level = Level::ii;
     std::size_t aql_column = 0;
@@ -60,7 +60,7 @@ std::optional<StandardPlan> plan_for_letter(char letter, std::size_t aql_column,
                                             int stages);
 
 // The whole look-up for a lot; nothing as above.
-std::optional<StandardPlan> look_up(const StandardRequest& request);
+std::optional<StandardPlan> look_up(const LookupRequest& request);
 
 std::string_view inspection_name(Inspection inspection);
 std::string_view level_name(Level level);

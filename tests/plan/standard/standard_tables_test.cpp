@@ -207,7 +207,7 @@ TEST(StandardLookup, PreferredAqlsOnly) {
 TEST(StandardLookup, PublishedExamples) {
     struct Case {
         const char* source;
-        StandardRequest request;
+        LookupRequest request;
         char letter_used;
         std::int64_t n;
         int ac, re;
