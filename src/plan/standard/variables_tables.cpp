@@ -38,11 +38,20 @@ std::vector<std::string_view> lines_of(std::string_view text) {
     throw std::runtime_error("malformed table line \"" + std::string(line) + "\": " + why);
 }
 
+// The text in double quotes, built without the concatenation of a literal and
+// a string that sets off a false -Wrestrict of g++ 12 at -O3.
+std::string quoted(std::string_view text) {
+    std::string out(1, '"');
+    out.append(text);
+    out.push_back('"');
+    return out;
+}
+
 std::int64_t whole_number(std::string_view text, std::string_view line) {
     std::int64_t value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc{} || end != text.data() + text.size() || value < 1)
-        malformed(line, "\"" + std::string(text) + "\" is not a sample size");
+        malformed(line, quoted(text).append(" is not a sample size"));
     return value;
 }
 
@@ -50,7 +59,7 @@ double positive_number(std::string_view text, std::string_view line) {
     double value = 0.0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc{} || end != text.data() + text.size() || !(value > 0.0))
-        malformed(line, "\"" + std::string(text) + "\" is not a positive number");
+        malformed(line, quoted(text).append(" is not a positive number"));
     return value;
 }
 
