@@ -19,7 +19,7 @@ BEGIN {
     for (i = 1; i <= plans; i++) {
         u = uniform()
         if (uniform() * hard < 1) {
-            # from n = 56,698 on, the fraction may reach its limit
+            # from about n = 54,429 on, the fraction may reach its limit
             n = 100000 + int(uniform() * 200000); ac = int(n / 4) + int(uniform() * 1000)
             y = "0.95"
         } else {
