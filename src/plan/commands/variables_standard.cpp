@@ -98,10 +98,18 @@ std::string variables_plan_arguments(const VariablesStandardRequest& request,
     // By M the plan is written n alone, its k found from M.
     const bool by_m = request.form == standard::VariablesForm::m;
     std::string out = std::to_string(plan.plan.n);
-    if (!by_m) out += "," + constant(plan.k, plan.k_computed);
+    // Appended piece by piece: a string concatenated onto a literal sets off
+    // a false -Wrestrict of g++ 12 in the optimised build.
+    if (!by_m) {
+        out += ',';
+        out += constant(plan.k, plan.k_computed);
+    }
     if (request.sigma == standard::VariablesSigma::known) out += " --known-sigma";
     if (request.limits == 2) out += " --limits 2";
-    if (by_m) out += " --m " + constant(plan.m_percent, plan.m_computed);
+    if (by_m) {
+        out += " --m ";
+        out += constant(plan.m_percent, plan.m_computed);
+    }
     return out;
 }
 
