@@ -34,7 +34,12 @@ namespace varnoke::dialogue {
 
 class BatchLines {
 public:
-    static constexpr std::size_t DEFAULT_BLOCK_SIZE = 128;
+    // Some 70 plans a block: a thread hands on its work to the others once a
+    // block, and with blocks of 128 bytes (8 plans) on 15 threads the
+    // hand-overs' wake-ups cost more than a third of a run's time. Larger
+    // blocks save little more and cost memory (the ring keeps 5 results a
+    // thread, some 100 KB each at this size).
+    static constexpr std::size_t DEFAULT_BLOCK_SIZE = 1024;
 
     // The lines from where `stream` stands, when it is a regular file read
     // through a descriptor; nothing for anything else (a terminal, a pipe, a
