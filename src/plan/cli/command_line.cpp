@@ -20,7 +20,8 @@ namespace varnoke::plan {
 int run_command_line(int argc, const char* const* argv, TextOutput& out, std::FILE* err) {
     CLI::App app{
         "OC curves, levels, assessment and design of single and multiple-stage attribute sampling plans, "
-        "binomial, hypergeometric (a lot of N units) or Poisson.",
+        "binomial, hypergeometric (a lot of N units) or Poisson; the standard scheme, special plans, "
+        "Bayesian sampling and plans by variables.",
         PROGRAM_NAME};
     app.set_version_flag("--version", std::string(PROGRAM_NAME) + " " + VARNOKE_VERSION);
     app.require_subcommand(0, 1);
