@@ -422,6 +422,7 @@ TEST(VariablesDesign, ReproducesPublishedDesignsWithTheFormulaPlan) {
     EXPECT_NEAR(u.at("k_range")[0].get<double>(), 1.3074, 5e-5);
     EXPECT_NEAR(u.at("k_range")[1].get<double>(), 1.3109, 5e-5);
     EXPECT_NEAR(u.at("pa_at_aql").get<double>(), 0.95, 1e-12);
+    EXPECT_EQ(u.at("meets"), nlohmann::json({{"aql", true}, {"uql", true}}));
     // The formula plan: n = 42.77 -> 43, k = 1.302877; it misses the consumer's point.
     const nlohmann::json& f = u.at("formula_plan");
     EXPECT_EQ(f.at("n"), 43);
