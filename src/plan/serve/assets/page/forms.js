@@ -206,7 +206,7 @@
       if (field.kind === 'lines') {
         // As typed: the line numbers of the server's messages are the field's.
         const text = form.querySelector('#field-' + field.name).value;
-        if (text.trim() !== '') for (const part of textParts(text)) query.append(field.name, part);
+        for (const part of textParts(text)) query.append(field.name, part);
         continue;
       }
       const value = form.querySelector('#field-' + field.name).value.trim();
