@@ -486,10 +486,10 @@
         hint: 'both: the M-method with the plan\u2019s M' },
       { name: 'm', label: 'M (%)', initial: '', onlyFor: only('curve', 'assess', 'decide'),
         hint: 'optional: the plan by its M, written n alone' },
-      { name: 'm-lower', label: 'M for L (%)', initial: '', onlyFor: [only('curve', 'assess', 'decide'),
-        [only('decide'), twoLimits]], hint: 'optional, two limits: separate M\u2019s, with M for U' },
-      { name: 'm-upper', label: 'M for U (%)', initial: '', onlyFor: [only('curve', 'assess', 'decide'),
-        [only('decide'), twoLimits]], hint: 'optional, two limits: with M for L' },
+      { name: 'm-lower', label: 'M_L (%)', initial: '', onlyFor: [only('curve', 'assess', 'decide'),
+        [only('decide'), twoLimits]], hint: 'optional, two limits: a separate M for the lower limit, with M_U' },
+      { name: 'm-upper', label: 'M_U (%)', initial: '', onlyFor: [only('curve', 'assess', 'decide'),
+        [only('decide'), twoLimits]], hint: 'optional, two limits: a separate M for the upper limit, with M_L' },
     ],
     async render(context) {
       return [...tables.remarks(context.doc), ...(await RENDER[taskOf(context.query)](context))];
