@@ -37,8 +37,7 @@ int run_assess(const VariablesAssessLine& line, TextOutput& out, std::FILE* err)
     }
     if (line.svg_file) {
         const int status = write_picture_file(*line.svg_file, err, [&](TextOutput& o) {
-            write_variables_risk_picture(o, "The plan at the two risk points", {{&request.plan, &judgement}},
-                                         request.risks);
+            write_variables_assess_picture(o, request, judgement);
         });
         if (status != EXIT_OK) return status;
     }

@@ -41,11 +41,8 @@ int run_design(const VariablesDesignLine& line, TextOutput& out, std::FILE* err)
         write_variables_design_text(request, result, out);
     }
     if (line.svg_file) {
-        std::vector<VariablesRiskCurve> plans{{&*result.plan, &result.judgement}};
-        if (result.formula_plan) plans.push_back({&*result.formula_plan, &*result.formula_judgement});
-        return write_picture_file(*line.svg_file, err, [&](TextOutput& o) {
-            write_variables_risk_picture(o, "The smallest plan and the formula plan", plans, request.risks);
-        });
+        return write_picture_file(*line.svg_file, err,
+                                  [&](TextOutput& o) { write_variables_design_picture(o, request, result); });
     }
     return EXIT_OK;
 }

@@ -47,6 +47,7 @@ nlohmann::ordered_json variables_design_document(const VariablesDesignRequest& r
         document["m_range"] = {number_or_null(100.0 * d.m_low), number_or_null(100.0 * d.m_high)};
         document["pa_at_aql"] = result.judgement.pa_at_aql;
         document["pa_at_uql"] = result.judgement.pa_at_uql;
+        document["meets"] = {{"aql", result.judgement.meets_aql}, {"uql", result.judgement.meets_uql}};
     }
     const exact::FormulaPlan& f = result.formula;
     nlohmann::ordered_json formula = {

@@ -34,6 +34,14 @@ std::string plan_line(const VariablesPlanEntry& plan) {
     return line + " (M = " + m_text(plan) + " %)";
 }
 
+// As assess says it of an attribute plan: the point missed, if one is.
+const char* verdict(const VariablesJudgement& j) {
+    if (j.meets_aql && j.meets_uql) return "The plan meets both points.";
+    if (j.meets_aql) return "The plan does not meet the consumer's point.";
+    if (j.meets_uql) return "The plan does not meet the producer's point.";
+    return "The plan meets neither point.";
+}
+
 }  // namespace
 
 void write_variables_assess_text(const VariablesAssessRequest& request, const VariablesJudgement& judgement,
@@ -41,8 +49,7 @@ void write_variables_assess_text(const VariablesAssessRequest& request, const Va
     out.put(variables_setting_text(request.setting));
     out.print("%s\n", plan_line(request.plan).c_str());
     write_judgement(request.plan, request.risks, judgement, "", out);
-    out.print("\n%s\n", judgement.meets_aql && judgement.meets_uql ? "The plan meets both points."
-                                                                   : "The plan does not meet both points.");
+    out.print("\n%s\n", verdict(judgement));
 }
 
 void write_variables_design_text(const VariablesDesignRequest& request, const VariablesDesignResult& result,

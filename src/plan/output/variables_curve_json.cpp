@@ -21,6 +21,7 @@ nlohmann::ordered_json points_json(const VariablesCurveRequest& request, const V
             point["aoq"] = p.rectifying->aoq_percent;
             point["ati"] = p.rectifying->ati;
         }
+        if (!row.level.empty()) point["level"] = row.level;
         points.push_back(std::move(point));
     });
     return points;

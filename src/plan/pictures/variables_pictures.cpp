@@ -37,15 +37,15 @@ std::string levels_detail(const PercentLevels& l) {
 }  // namespace
 
 void write_variables_oc_picture(TextOutput& out, const VariablesCurveRequest& request,
-                                const VariablesCurveResult& result) {
-    SvgFrame frame(out, quality_frame_axis(result.axis), probability_axis());
+                                const VariablesCurveResult& result, PictureLayout layout) {
+    const std::vector<VariablesCurveColumn> columns = variables_curve_columns(request);
+    SvgFrame frame(out, quality_frame_axis(result.axis), probability_axis(), layout, columns.size(), true);
     const std::string sigma = request.setting.sigma == exact::Sigma::known ? "sigma known" : "sigma unknown";
     frame.open(request.attribute_plans.empty() ? "OC curves of plans by variables, " + sigma
                                                : "OC curves, by variables (" + sigma + ") and by attributes",
                quality_axis_title(BINOMIAL), "Probability of acceptance (%)");
     for (const double p : {request.yield_fraction, 0.5, 1.0 - request.yield_fraction})
         frame.level_line(p, "#888888", value_label(100.0 * p) + " %");
-    const std::vector<VariablesCurveColumn> columns = variables_curve_columns(request);
     for (std::size_t j = 0; j < columns.size(); ++j) {
         std::vector<std::pair<double, double>> points;
         for (int i = 0; i <= VARIABLES_CURVE_SEGMENTS; ++i) {
@@ -75,7 +75,8 @@ void write_variables_oc_picture(TextOutput& out, const VariablesCurveRequest& re
 }
 
 void write_variables_quantity_picture(TextOutput& out, const VariablesCurveRequest& request,
-                                      const VariablesCurveResult& result, VariablesQuantity quantity) {
+                                      const VariablesCurveResult& result, VariablesQuantity quantity,
+                                      PictureLayout layout) {
     const std::vector<VariablesCurveColumn> columns = variables_curve_columns(request);
     std::vector<std::vector<std::pair<double, double>>> curves;
     double top = quantity == VariablesQuantity::ati ? static_cast<double>(*request.lot_size) : 0.0;
@@ -93,7 +94,7 @@ void write_variables_quantity_picture(TextOutput& out, const VariablesCurveReque
             top = std::max(top, column_levels(result, column).aoql->percent);
         curves.push_back(std::move(points));
     }
-    SvgFrame frame(out, quality_frame_axis(result.axis), round_axis(top));
+    SvgFrame frame(out, quality_frame_axis(result.axis), round_axis(top), layout, columns.size());
     const std::string lot = ", lots of N = " + std::to_string(*request.lot_size);
     frame.open(
         (quantity == VariablesQuantity::aoq ? "Average outgoing quality" : "Average total inspection") + lot,
@@ -117,12 +118,13 @@ void write_variables_quantity_picture(TextOutput& out, const VariablesCurveReque
 }
 
 void write_variables_risk_picture(TextOutput& out, const std::string& heading,
-                                  const std::vector<VariablesRiskCurve>& plans, const RiskPoints& risks) {
+                                  const std::vector<VariablesRiskCurve>& plans, const RiskPoints& risks,
+                                  PictureLayout layout) {
     double reach = risks.uql_percent;
     for (const VariablesRiskCurve& p : plans)
         reach = std::max(reach, p.judgement->levels.uql);
     const PercentAxis axis = percent_axis(reach, 100.0);
-    SvgFrame frame(out, quality_frame_axis(axis), probability_axis());
+    SvgFrame frame(out, quality_frame_axis(axis), probability_axis(), layout, plans.size(), true);
     frame.open(heading, quality_axis_title(BINOMIAL), "Probability of acceptance (%)");
     frame.level_line(1.0 - risks.alpha, "#888888", value_label(100.0 * (1.0 - risks.alpha)) + " %");
     frame.level_line(risks.beta, "#888888", value_label(100.0 * risks.beta) + " %");
@@ -149,6 +151,19 @@ void write_variables_risk_picture(TextOutput& out, const std::string& heading,
     frame.mark(Mark::square, risks.uql_percent, risks.beta, "#000000");
     frame.legend(entries, {{Mark::square, "point"}, {Mark::circle, "at P1"}, {Mark::triangle, "at P2"}});
     frame.close();
+}
+
+void write_variables_assess_picture(TextOutput& out, const VariablesAssessRequest& request,
+                                    const VariablesJudgement& judgement, PictureLayout layout) {
+    write_variables_risk_picture(out, "The plan at the two risk points", {{&request.plan, &judgement}},
+                                 request.risks, layout);
+}
+
+void write_variables_design_picture(TextOutput& out, const VariablesDesignRequest& request,
+                                    const VariablesDesignResult& result, PictureLayout layout) {
+    std::vector<VariablesRiskCurve> plans{{&*result.plan, &result.judgement}};
+    if (result.formula_plan) plans.push_back({&*result.formula_plan, &*result.formula_judgement});
+    write_variables_risk_picture(out, "The smallest plan and the formula plan", plans, request.risks, layout);
 }
 
 }  // namespace varnoke::plan

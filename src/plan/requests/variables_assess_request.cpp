@@ -18,7 +18,8 @@ Checked<VariablesDesignRequest> check_variables_design(const VariablesDesignInpu
         for (const auto& [name, value] :
              {std::pair{"m", s.m}, {"m-lower", s.m_lower}, {"m-upper", s.m_upper}}) {
             if (value)
-                refuse(name, *value, "a design finds the plan's M; it takes no --" + std::string(name));
+                refuse(name, *value, "a design finds the plan's M; it takes no --" + std::string(name),
+                       {"", "a design finds the plan's M: leave it empty"});
         }
         VariablesDesignRequest request;
         request.setting = read_variables_setting(s);

@@ -8,7 +8,9 @@ namespace varnoke::plan {
 
 double read_variables_yield(const std::string& text) {
     const double yield = read_real(text, "yield");
-    if (!(yield > 0.5 && yield < 1.0)) refuse("yield", text, "the yield fraction is outside (0.5, 1)");
+    if (!(yield > 0.5 && yield < 1.0))
+        refuse("yield", text, "the yield fraction is outside (0.5, 1)",
+               {"", "give a yield fraction above 0.5 and below 1"});
     return yield;
 }
 
@@ -18,7 +20,9 @@ std::int64_t read_variables_lot(const std::string& text, const std::vector<Varia
         if (plan.oc.plan.n > lot)
             refuse("lot-size", text,
                    "plan " + plan.label + " takes " + std::to_string(plan.oc.plan.n) +
-                       " units, more than the lot");
+                       " units, more than the lot",
+                   {"", "plan " + plan.label + " takes " + std::to_string(plan.oc.plan.n) +
+                            " units, more than a lot of " + text});
     }
     return lot;
 }

@@ -32,11 +32,23 @@ std::string quoted(std::string_view text) {
     return "\"" + shown + "\"";
 }
 
+// A refusal of the measurements: the file (`source`) and the problem on the
+// command line; on the page the problem alone, the text being the field's.
+[[noreturn]] void refuse_data(const std::string& source, const std::string& problem,
+                              const std::string& page_problem) {
+    refuse(MEASUREMENTS_PARAMETER, source, problem, {"", page_problem});
+}
+
+constexpr const char* CSV_HINT = " (a CSV file needs --column)";
+constexpr const char* PAGE_CSV_HINT = " (a CSV text needs its column)";
+
 struct Reader {
     const std::string& source;
 
-    [[noreturn]] void fail(std::size_t line, const std::string& problem) const {
-        refuse(MEASUREMENTS_PARAMETER, source, "line " + std::to_string(line) + ": " + problem);
+    [[noreturn]] void fail(std::size_t line, const std::string& problem,
+                           const std::string& page_hint = "") const {
+        const std::string where = "line " + std::to_string(line) + ": ";
+        refuse_data(source, where + problem, where + (page_hint.empty() ? problem : page_hint));
     }
 
     // A number, or nothing when the text is not one (with the reason).
@@ -133,8 +145,10 @@ bool all_digits(const std::string& text) {
 }
 
 void check_count(std::size_t count, const std::string& source) {
-    if (count == 0) refuse(MEASUREMENTS_PARAMETER, source, "holds no measurements");
-    if (count == 1) refuse(MEASUREMENTS_PARAMETER, source, "holds 1 measurement; a lot needs at least 2");
+    if (count == 0) refuse_data(source, "holds no measurements", "the text holds no measurements");
+    if (count == 1)
+        refuse_data(source, "holds 1 measurement; a lot needs at least 2",
+                    "the text holds 1 measurement; a lot needs at least 2");
 }
 
 }  // namespace
@@ -146,8 +160,8 @@ std::vector<double> read_measurements(std::string_view text, const std::optional
     std::vector<double> values;
     const auto add = [&](double value) {
         if (values.size() == MAX_MEASUREMENTS)
-            refuse(MEASUREMENTS_PARAMETER, source,
-                   "holds more than " + std::to_string(MAX_MEASUREMENTS) + " measurements");
+            refuse_data(source, "holds more than " + std::to_string(MAX_MEASUREMENTS) + " measurements",
+                        "the text holds more than " + std::to_string(MAX_MEASUREMENTS) + " measurements");
         values.push_back(value);
     };
     if (!column) {
@@ -155,8 +169,8 @@ std::vector<double> read_measurements(std::string_view text, const std::optional
             if (trimmed(line).find(',') != std::string_view::npos) {
                 std::string why;
                 if (!Reader::number(trimmed(line), why))
-                    reader.fail(number,
-                                quoted(trimmed(line)) + " is not a number (a CSV file needs --column)");
+                    reader.fail(number, quoted(trimmed(line)) + " is not a number" + CSV_HINT,
+                                quoted(trimmed(line)) + " is not a number" + PAGE_CSV_HINT);
             }
             add(reader.value_of(line, number));
         }
@@ -178,7 +192,7 @@ std::vector<double> read_measurements(std::string_view text, const std::optional
             if (index < first.size() && !Reader::number(trimmed(first[index]), why)) first_data = 1;
         }
     } else {
-        if (lines.empty()) refuse(MEASUREMENTS_PARAMETER, source, "holds no measurements");
+        if (lines.empty()) refuse_data(source, "holds no measurements", "the text holds no measurements");
         const std::vector<std::string> header = csv_fields(lines.front().second);
         std::string names;
         bool found = false;

@@ -66,11 +66,15 @@ VariablesPlanEntry entry_of(const std::string& argument, const VariablesSetting&
     VariablesPlanEntry entry;
     entry.by_m = !typed.k;
     if (typed.k && separate)
-        refuse(PARAMETER, argument,
-               "with --m-lower and --m-upper a plan is written n alone (the M's are its k)");
+        refuse(
+            PARAMETER, argument, "with --m-lower and --m-upper a plan is written n alone (the M's are its k)",
+            {"", "plan " + argument + ": with separate M's a plan is written n alone (the M's are its k)"});
     if (!typed.k && !setting.m_percent && !separate)
-        refuse(PARAMETER, argument,
-               "a plan by variables is n,k (for example 44,1.311); written n alone it needs its M (--m M)");
+        refuse(
+            PARAMETER, argument,
+            "a plan by variables is n,k (for example 44,1.311); written n alone it needs its M (--m M)",
+            {"", "plan " + argument +
+                     ": a plan by variables is n,k (for example 44,1.311); written n alone it needs its M"});
     if (uses_m_method(setting, entry.by_m) && !exact::has_estimate(typed.n, setting.sigma))
         refuse(PARAMETER, argument,
                "with sigma unknown the M-method needs at least 3 measurements (its estimate is not defined "
@@ -130,7 +134,9 @@ VariablesSetting read_variables_setting(const VariablesSettingInput& input) {
         }
     }
     if (input.split) {
-        if (!setting.two_limits) refuse("split", *input.split, "--split goes with two limits (--limits 2)");
+        if (!setting.two_limits)
+            refuse("split", *input.split, "--split goes with two limits (--limits 2)",
+                   {"", "the share above U goes with two limits"});
         setting.split = read_real(*input.split, "split");
         if (!(setting.split >= 0.0 && setting.split <= 1.0))
             refuse("split", *input.split, "the share of the nonconforming fraction above U lies in 0 ... 1");
@@ -142,9 +148,15 @@ VariablesSetting read_variables_setting(const VariablesSettingInput& input) {
     if (input.m_lower || input.m_upper) {
         const char* given = input.m_lower ? "m-lower" : "m-upper";
         const std::string& value = input.m_lower ? *input.m_lower : *input.m_upper;
-        if (!(input.m_lower && input.m_upper)) refuse(given, value, "--m-lower and --m-upper go together");
-        if (input.m) refuse(given, value, "separate M's exclude --m");
-        if (!setting.two_limits) refuse(given, value, "separate M's go with two limits (--limits 2)");
+        if (!(input.m_lower && input.m_upper))
+            refuse(given, value, "--m-lower and --m-upper go together",
+                   {"", "M_L and M_U go together: give both"});
+        if (input.m)
+            refuse(given, value, "separate M's exclude --m",
+                   {"", "separate M's exclude one M: leave M empty"});
+        if (!setting.two_limits)
+            refuse(given, value, "separate M's go with two limits (--limits 2)",
+                   {"", "separate M's go with two limits"});
         setting.m_lower_percent = m_percent(input.m_lower, "m-lower");
         setting.m_upper_percent = m_percent(input.m_upper, "m-upper");
     }

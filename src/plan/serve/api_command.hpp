@@ -66,8 +66,9 @@ struct ApiPicture {
     std::string name;
     std::string file;
     std::function<void(TextOutput&, const Request&, const Result&, PictureLayout)> write;
-    // Drawn for this request (a picture that needs an option given); always when empty.
-    std::function<bool(const Request&)> drawn;
+    // Drawn for this request and its result (a picture that needs an option
+    // given, or a result found); always when empty.
+    std::function<bool(const Request&, const Result&)> drawn;
 };
 
 // {"pictures": [{"name", "file", "svg"}, ...]} in the order given.
@@ -86,7 +87,7 @@ ApiEndpoint pictures_endpoint(const ApiCommand<Input, Request, Result>& command,
                     const Result result = command.compute(request);
                     nlohmann::ordered_json list = nlohmann::ordered_json::array();
                     for (const ApiPicture<Request, Result>& picture : pictures) {
-                        if (picture.drawn && !picture.drawn(request)) continue;
+                        if (picture.drawn && !picture.drawn(request, result)) continue;
                         const std::string svg = written_text([&](TextOutput& out) {
                             picture.write(out, request, result, std::get<PictureLayout>(layout));
                         });

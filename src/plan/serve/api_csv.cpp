@@ -8,10 +8,12 @@
 #include "plan/output/scheme_oc_text.hpp"
 #include "plan/output/sequential_text.hpp"
 #include "plan/output/skiplot_text.hpp"
+#include "plan/output/variables_curve_text.hpp"
 #include "plan/serve/api_bayes.hpp"
 #include "plan/serve/api_inputs.hpp"
 #include "plan/serve/api_schemes.hpp"
 #include "plan/serve/api_special.hpp"
+#include "plan/serve/api_variables.hpp"
 
 namespace varnoke::plan {
 
@@ -41,6 +43,8 @@ void add_command_csv_endpoints(std::vector<ApiEndpoint>& endpoints) {
     endpoints.push_back(csv_endpoint(bayes_infer_command(), "bayes-densities.csv", write_bayes_infer_csv));
     endpoints.push_back(csv_endpoint(bayes_lot_command(), "bayes-lot.csv", write_bayes_lot_csv));
     endpoints.push_back(csv_endpoint(bayes_assess_command(), "bayes-assess.csv", write_bayes_assess_csv));
+    endpoints.push_back(
+        csv_endpoint(variables_curve_command(), "variables-oc-table.csv", write_variables_curve_csv));
 }
 
 }  // namespace varnoke::plan

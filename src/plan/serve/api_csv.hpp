@@ -3,8 +3,8 @@
 // Likewise /api/<command>-csv with the command's parameters for what its
 // --csv prints: sequential-design (the numbers by n), sequential-curve,
 // chain, skiplot, csp, csp-design (the table of f and i), scheme-oc
-// (`standard --scheme-oc --csv`), bayes-plan, bayes-infer, bayes-lot and
-// bayes-assess.
+// (`standard --scheme-oc --csv`), bayes-plan, bayes-infer, bayes-lot,
+// bayes-assess and variables-curve.
 #pragma once
 
 #include <vector>

@@ -9,10 +9,12 @@
 #include "plan/pictures/scheme_oc_picture.hpp"
 #include "plan/pictures/sequential_pictures.hpp"
 #include "plan/pictures/special_pictures.hpp"
+#include "plan/pictures/variables_pictures.hpp"
 #include "plan/serve/api_bayes.hpp"
 #include "plan/serve/api_command.hpp"
 #include "plan/serve/api_schemes.hpp"
 #include "plan/serve/api_special.hpp"
+#include "plan/serve/api_variables.hpp"
 
 namespace varnoke::plan {
 
@@ -140,6 +142,33 @@ void add_command_picture_endpoints(std::vector<ApiEndpoint>& endpoints) {
     endpoints.push_back(pictures_endpoint(
         bayes_assess_command(),
         std::vector{drawn_by("densities", "bayes-assess.svg", write_bayes_assess_picture)}));
+    using VariablesCurvePicture = ApiPicture<VariablesCurveRequest, VariablesCurveResult>;
+    const auto quantity = [](VariablesQuantity which) {
+        return [which](TextOutput& out, const VariablesCurveRequest& request,
+                       const VariablesCurveResult& result, PictureLayout layout) {
+            write_variables_quantity_picture(out, request, result, which, layout);
+        };
+    };
+    const auto rectifying = [](const VariablesCurveRequest& request, const VariablesCurveResult&) {
+        return request.lot_size.has_value();
+    };
+    endpoints.push_back(
+        pictures_endpoint(variables_curve_command(),
+                          std::vector<VariablesCurvePicture>{
+                              {"oc", "variables-oc.svg", write_variables_oc_picture, {}},
+                              {"aoq", "variables-aoq.svg", quantity(VariablesQuantity::aoq), rectifying},
+                              {"ati", "variables-ati.svg", quantity(VariablesQuantity::ati), rectifying}}));
+    endpoints.push_back(pictures_endpoint(
+        variables_assess_command(),
+        std::vector{drawn_by("oc", "variables-assess.svg", write_variables_assess_picture)}));
+    // No picture where no plan meets both points.
+    endpoints.push_back(
+        pictures_endpoint(variables_design_command(),
+                          std::vector<ApiPicture<VariablesDesignRequest, VariablesDesignResult>>{
+                              {"oc", "variables-design.svg", write_variables_design_picture,
+                               [](const VariablesDesignRequest&, const VariablesDesignResult& result) {
+                                   return result.plan.has_value();
+                               }}}));
 }
 
 }  // namespace varnoke::plan

@@ -15,7 +15,10 @@
 // sequential-curve (the lines, OC and ASN of `sequential curve --svg-lines,
 // --svg, --svg-asn`), chain, skiplot, csp (AOQ and AFI: --svg, --svg-afi),
 // scheme-oc (`standard --scheme-oc --svg`), bayes-plan, bayes-infer,
-// bayes-lot and bayes-assess (their --svg).
+// bayes-lot and bayes-assess (their --svg), variables-curve (the OC, and
+// with a lot size the AOQ and ATI: --svg, --svg-aoq, --svg-ati),
+// variables-assess and variables-design (--svg; a design that finds no
+// plan has no picture).
 #pragma once
 
 #include <vector>

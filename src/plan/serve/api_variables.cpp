@@ -3,13 +3,9 @@
 #include <optional>
 #include <string>
 
-#include "plan/commands/variables_assess.hpp"
-#include "plan/commands/variables_curve.hpp"
-#include "plan/commands/variables_decide.hpp"
 #include "plan/output/variables_assess_json.hpp"
 #include "plan/output/variables_curve_json.hpp"
 #include "plan/output/variables_decide_json.hpp"
-#include "plan/serve/api_inputs.hpp"
 
 namespace varnoke::plan {
 
@@ -29,98 +25,89 @@ VariablesSettingInput setting_input(const Query& query) {
 const std::vector<ApiParameter> SETTING_PARAMETERS{{"known-sigma"}, {"limits"}, {"split"}};
 const std::vector<ApiParameter> M_PARAMETERS{{"m"}, {"m-lower"}, {"m-upper"}};
 
-ApiEndpoint curve_endpoint() {
-    return ApiEndpoint{"variables-curve",
-                       joined({{{"plan", true}},
-                               SETTING_PARAMETERS,
-                               M_PARAMETERS,
-                               {{"yield"}, {"at"}, {"lot-size"}, {"attribute", true}}}),
-                       false, [](const Query& query) {
-                           return answer(checked([&] {
-                                             VariablesCurveInput input;
-                                             input.plans = values_of(query, "plan");
-                                             input.setting = setting_input(query);
-                                             input.yield = optional_value(query, "yield");
-                                             input.at = optional_value(query, "at");
-                                             input.lot_size = optional_value(query, "lot-size");
-                                             input.attribute = values_of(query, "attribute");
-                                             return input;
-                                         }),
-                                         check_variables_curve, [](const VariablesCurveRequest& request) {
-                                             return variables_curve_document(
-                                                 request, compute_variables_curve(request));
-                                         });
-                       }};
+}  // namespace
+
+ApiCommand<VariablesCurveInput, VariablesCurveRequest, VariablesCurveResult> variables_curve_command() {
+    return {"variables-curve",
+            joined({{{"plan", true}},
+                    SETTING_PARAMETERS,
+                    M_PARAMETERS,
+                    {{"yield"}, {"at"}, {"lot-size"}, {"attribute", true}}}),
+            false,
+            [](const Query& query) {
+                VariablesCurveInput input;
+                input.plans = values_of(query, "plan");
+                input.setting = setting_input(query);
+                input.yield = optional_value(query, "yield");
+                input.at = optional_value(query, "at");
+                input.lot_size = optional_value(query, "lot-size");
+                input.attribute = values_of(query, "attribute");
+                return input;
+            },
+            check_variables_curve,
+            compute_variables_curve};
 }
 
-ApiEndpoint assess_endpoint() {
-    return ApiEndpoint{
-        "variables-assess", joined({{{"plan", true}}, SETTING_PARAMETERS, M_PARAMETERS, risk_parameters()}),
-        false, [](const Query& query) {
-            return answer(checked([&] {
-                              return VariablesAssessInput{values_of(query, "plan"), setting_input(query),
-                                                          risk_input(query)};
-                          }),
-                          check_variables_assess, [](const VariablesAssessRequest& request) {
-                              return variables_assess_document(request, assess_variables(request));
-                          });
-        }};
+ApiCommand<VariablesAssessInput, VariablesAssessRequest, VariablesJudgement> variables_assess_command() {
+    return {
+        "variables-assess",
+        joined({{{"plan", true}}, SETTING_PARAMETERS, M_PARAMETERS, risk_parameters()}),
+        false,
+        [](const Query& query) {
+            return VariablesAssessInput{values_of(query, "plan"), setting_input(query), risk_input(query)};
+        },
+        check_variables_assess,
+        assess_variables};
 }
 
 // A search over n, with two limits and sigma unknown an integration at
 // every step: marked long-running.
-ApiEndpoint design_endpoint() {
-    return ApiEndpoint{
-        "variables-design", joined({SETTING_PARAMETERS, risk_parameters()}), true, [](const Query& query) {
-            return answer(checked([&] {
-                              return VariablesDesignInput{setting_input(query), risk_input(query)};
-                          }),
-                          check_variables_design, [](const VariablesDesignRequest& request) {
-                              return variables_design_document(request, design_variables(request));
-                          });
-        }};
+ApiCommand<VariablesDesignInput, VariablesDesignRequest, VariablesDesignResult> variables_design_command() {
+    return {"variables-design",
+            joined({SETTING_PARAMETERS, risk_parameters()}),
+            true,
+            [](const Query& query) {
+                return VariablesDesignInput{setting_input(query), risk_input(query)};
+            },
+            check_variables_design,
+            design_variables};
 }
 
-ApiEndpoint decide_endpoint() {
-    return ApiEndpoint{"variables-decide",
-                       joined({{{"plan", true}, {"data", true}},
-                               M_PARAMETERS,
-                               {{"mean"}, {"sd"}, {"sigma"}, {"lower"}, {"upper"}, {"column"}}}),
-                       false, [](const Query& query) {
-                           return answer(checked([&] {
-                                             VariablesDecideInput input;
-                                             input.plan = values_of(query, "plan");
-                                             const std::vector<std::string> data = values_of(query, "data");
-                                             if (!data.empty()) {
-                                                 input.data.emplace();
-                                                 for (const std::string& part : data)
-                                                     *input.data += part;
-                                             }
-                                             input.mean = optional_value(query, "mean");
-                                             input.sd = optional_value(query, "sd");
-                                             input.sigma = optional_value(query, "sigma");
-                                             input.lower = optional_value(query, "lower");
-                                             input.upper = optional_value(query, "upper");
-                                             input.m = optional_value(query, "m");
-                                             input.m_lower = optional_value(query, "m-lower");
-                                             input.m_upper = optional_value(query, "m-upper");
-                                             input.column = optional_value(query, "column");
-                                             return input;
-                                         }),
-                                         check_variables_decide, [](const VariablesDecideRequest& request) {
-                                             return variables_decide_document(request,
-                                                                              decide_variables(request));
-                                         });
-                       }};
+ApiCommand<VariablesDecideInput, VariablesDecideRequest, VariablesDecision> variables_decide_command() {
+    return {"variables-decide",
+            joined({{{"plan", true}, {"data", true}},
+                    M_PARAMETERS,
+                    {{"mean"}, {"sd"}, {"sigma"}, {"lower"}, {"upper"}, {"column"}}}),
+            false,
+            [](const Query& query) {
+                VariablesDecideInput input;
+                input.plan = values_of(query, "plan");
+                const std::vector<std::string> data = values_of(query, "data");
+                if (!data.empty()) {
+                    input.data.emplace();
+                    for (const std::string& part : data)
+                        *input.data += part;
+                }
+                input.mean = optional_value(query, "mean");
+                input.sd = optional_value(query, "sd");
+                input.sigma = optional_value(query, "sigma");
+                input.lower = optional_value(query, "lower");
+                input.upper = optional_value(query, "upper");
+                input.m = optional_value(query, "m");
+                input.m_lower = optional_value(query, "m-lower");
+                input.m_upper = optional_value(query, "m-upper");
+                input.column = optional_value(query, "column");
+                return input;
+            },
+            check_variables_decide,
+            decide_variables};
 }
-
-}  // namespace
 
 void add_variables_endpoints(std::vector<ApiEndpoint>& endpoints) {
-    endpoints.push_back(curve_endpoint());
-    endpoints.push_back(assess_endpoint());
-    endpoints.push_back(design_endpoint());
-    endpoints.push_back(decide_endpoint());
+    endpoints.push_back(document_endpoint(variables_curve_command(), variables_curve_document));
+    endpoints.push_back(document_endpoint(variables_assess_command(), variables_assess_document));
+    endpoints.push_back(document_endpoint(variables_design_command(), variables_design_document));
+    endpoints.push_back(document_endpoint(variables_decide_command(), variables_decide_document));
 }
 
 }  // namespace varnoke::plan

@@ -320,6 +320,26 @@ TEST(VariablesCurve, JsonHoldsTheExactOc) {
         exact::maximum_standard_deviation(44, exact::Sigma::unknown, exact::single_m_rule(m / 100.0)));
 }
 
+// The grid's level rows are named in the JSON points as in the text's table,
+// at the qualities of the levels themselves; the other rows have no name.
+TEST(VariablesCurve, JsonNamesTheLevelRows) {
+    const nlohmann::json doc = json_of({"curve", "44,1.311", "--attribute", "77/7"});
+    std::vector<std::pair<std::string, double>> named;
+    for (const auto& point : doc.at("plans")[0].at("points")) {
+        if (point.contains("level")) named.emplace_back(point.at("level"), point.at("percent"));
+    }
+    ASSERT_EQ(named.size(), 6u);
+    const nlohmann::json& levels = doc.at("plans")[0].at("levels");
+    const nlohmann::json& attribute = doc.at("attribute_plans")[0].at("levels");
+    const std::vector<std::pair<std::string, double>> expected{
+        {"AQL of n=44, k=1.311", levels.at("aql")}, {"AQL of n=77, ac=7", attribute.at("aql")},
+        {"IQL of n=44, k=1.311", levels.at("iql")}, {"IQL of n=77, ac=7", attribute.at("iql")},
+        {"UQL of n=77, ac=7", attribute.at("uql")}, {"UQL of n=44, k=1.311", levels.at("uql")}};
+    EXPECT_EQ(named, expected);
+    for (const auto& point : json_of({"curve", "44,1.311", "--at", "5,10"}).at("plans")[0].at("points"))
+        EXPECT_FALSE(point.contains("level"));
+}
+
 TEST(VariablesCurve, RectifyingAndAttributePlansBeside) {
     const nlohmann::json doc = json_of({"curve", "104,3.5575", "--known-sigma", "--lot-size", "2500",
                                         "--attribute", "77/7", "--at", "0.01,0.03"});
@@ -364,6 +384,25 @@ TEST(VariablesAssess, StatusAndJson) {
     EXPECT_NE(text.out.find("The plan meets both points."), std::string::npos);
 }
 
+// The verdict names the point a plan misses, as assess says it of attribute plans.
+TEST(VariablesAssess, VerdictNamesThePointMissed) {
+    const struct {
+        std::string plan;
+        int status;
+        std::string verdict;
+    } cases[] = {
+        {"44,1.3109", 0, "The plan meets both points."},
+        {"44,1.311", 3, "The plan does not meet the producer's point."},
+        {"44,1.2", 3, "The plan does not meet the consumer's point."},
+        {"5,1.3", 3, "The plan meets neither point."},
+    };
+    for (const auto& c : cases) {
+        const Outcome text = run({"assess", c.plan, "--aql", "5", "--uql", "15", "--beta", "0.1"});
+        EXPECT_EQ(text.status, c.status) << c.plan;
+        EXPECT_NE(text.out.find("\n\n" + c.verdict + "\n"), std::string::npos) << text.out;
+    }
+}
+
 // The published designs through the command: 5 % against 15 %, alpha 0.05,
 // beta 0.10 (see the numerics' design test for the sources).
 TEST(VariablesDesign, ReproducesPublishedDesignsWithTheFormulaPlan) {
@@ -383,6 +422,7 @@ TEST(VariablesDesign, ReproducesPublishedDesignsWithTheFormulaPlan) {
     EXPECT_NEAR(u.at("k_range")[0].get<double>(), 1.3074, 5e-5);
     EXPECT_NEAR(u.at("k_range")[1].get<double>(), 1.3109, 5e-5);
     EXPECT_NEAR(u.at("pa_at_aql").get<double>(), 0.95, 1e-12);
+    EXPECT_EQ(u.at("meets"), nlohmann::json({{"aql", true}, {"uql", true}}));
     // The formula plan: n = 42.77 -> 43, k = 1.302877; it misses the consumer's point.
     const nlohmann::json& f = u.at("formula_plan");
     EXPECT_EQ(f.at("n"), 43);

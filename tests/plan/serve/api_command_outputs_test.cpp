@@ -1,5 +1,5 @@
-// The special plans', the scheme's and the Bayesian commands' CSV and
-// pictures on the API: for the same inputs /api/<command>-csv gives what
+// The special plans', the scheme's, the Bayesian and the variables
+// commands' CSV and pictures on the API: for the same inputs /api/<command>-csv gives what
 // the command's --csv prints and /api/<command>-pictures what its --svg
 // options write, byte for byte; the narrow layout for a phone; curtailed
 // inspection's ASN picture among curve's.
@@ -108,6 +108,22 @@ const std::vector<PicturesCase> PICTURES{
     {"/api/pictures?plan=50/2&curtailed=semi",
      {"curve", "50/2", "--curtailed", "semi"},
      {{"oc", "--svg"}, {"asn", "--svg-asn"}}},
+    // Plans by variables: beside an attribute plan; under rectifying
+    // inspection with two limits; a plan at two risk points; a design with
+    // its formula plan.
+    {"/api/variables-curve-pictures?plan=44,1.311&plan=24,1.309&attribute=77/7",
+     {"variables", "curve", "44,1.311", "24,1.309", "--attribute", "77/7"},
+     {{"oc", "--svg"}}},
+    {"/api/variables-curve-pictures?plan=20,1.5&known-sigma=1&limits=2&split=0.8&lot-size=500",
+     {"variables", "curve", "20,1.5", "--known-sigma", "--limits", "2", "--split", "0.8", "--lot-size",
+      "500"},
+     {{"oc", "--svg"}, {"aoq", "--svg-aoq"}, {"ati", "--svg-ati"}}},
+    {"/api/variables-assess-pictures?plan=44,1.311&aql=5&uql=15&beta=0.1",
+     {"variables", "assess", "44,1.311", "--aql", "5", "--uql", "15", "--beta", "0.1"},
+     {{"oc", "--svg"}}},
+    {"/api/variables-design-pictures?aql=5&uql=15&beta=0.1&known-sigma=1",
+     {"variables", "design", "--aql", "5", "--uql", "15", "--beta", "0.1", "--known-sigma"},
+     {{"oc", "--svg"}}},
 };
 
 TEST_F(CommandOutputs, PicturesAreTheCommandLinesOwn) {
@@ -120,7 +136,8 @@ TEST_F(CommandOutputs, PicturesAreTheCommandLinesOwn) {
             std::vector<std::string> command = c.command;
             command.insert(command.end(), {c.pictures[i].second, file.path});
             const ProgramRun run = run_program(VARNOKE_PLAN_PROGRAM, command);
-            ASSERT_EQ(run.status, 0) << run.err;
+            // variables assess says with status 3 that the plan misses a point.
+            ASSERT_EQ(run.status, command[0] == "variables" && command[1] == "assess" ? 3 : 0) << run.err;
             EXPECT_EQ(document["pictures"][i]["name"], c.pictures[i].first);
             EXPECT_EQ(document["pictures"][i]["svg"], file_text(file.path)) << c.pictures[i].first;
         }
@@ -132,6 +149,10 @@ TEST_F(CommandOutputs, PicturesAreTheCommandLinesOwn) {
                   .status,
               0);
     EXPECT_EQ(get(PICTURES[0].target)["pictures"][0]["svg"], file_text(file.path));
+    // A design that finds no plan has no picture (and the command draws none).
+    EXPECT_TRUE(get("/api/variables-design-pictures?aql=1&uql=1.001")["pictures"].empty());
+    // AOQ and ATI only with a lot size.
+    EXPECT_EQ(get("/api/variables-curve-pictures?plan=44,1.311")["pictures"].size(), 1u);
 }
 
 // Every picture of every command in the phone's layout: 420 units wide,
@@ -214,6 +235,16 @@ TEST_F(CommandOutputs, CsvIsWhatTheCommandPrints) {
         {"/api/curve-csv?plan=50/2&plan=50/1/4%2B50/4/5&curtailed=full&at=1,5",
          {"curve", "50/2", "50/1/4+50/4/5", "--curtailed", "full", "--at", "1,5"},
          "oc-table.csv"},
+        {"/api/variables-curve-csv?plan=44,1.311&attribute=77/7&attribute=50/1/4%2B50/4/5",
+         {"variables", "curve", "44,1.311", "--attribute", "77/7", "--attribute", "50/1/4+50/4/5"},
+         "variables-oc-table.csv"},
+        {"/api/variables-curve-csv?plan=10&m=2.5&known-sigma=1&lot-size=200&yield=0.9&at=0.5,2,8",
+         {"variables", "curve", "10", "--m", "2.5", "--known-sigma", "--lot-size", "200", "--yield", "0.9",
+          "--at", "0.5,2,8"},
+         "variables-oc-table.csv"},
+        {"/api/variables-curve-csv?plan=30&limits=2&m-lower=1&m-upper=3&split=0.3",
+         {"variables", "curve", "30", "--limits", "2", "--m-lower", "1", "--m-upper", "3", "--split", "0.3"},
+         "variables-oc-table.csv"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.target);
@@ -258,6 +289,33 @@ TEST_F(CommandOutputs, RefusalsSpeakThePagesWords) {
         {"/api/bayes-lot?aql=1&rql=5&n=30&d=1", "lot", "give the lot size N"},
         {"/api/standard?lot=2000&aql=1.0&scheme-oc=1&inspection=normal", "inspection",
          "the scheme's OC runs normal and tightened inspection together: no inspection is chosen"},
+        {"/api/variables-curve?plan=44", "plan",
+         "plan 44: a plan by variables is n,k (for example 44,1.311); written n alone it needs its M"},
+        {"/api/variables-curve?plan=44,1.311&split=0.3", "split", "the share above U goes with two limits"},
+        {"/api/variables-curve?plan=30&limits=2&m-lower=1", "m-lower", "M_L and M_U go together: give both"},
+        {"/api/variables-curve?plan=30&m=2&m-lower=1&m-upper=2&limits=2", "m-lower",
+         "separate M's exclude one M: leave M empty"},
+        {"/api/variables-curve?plan=30,1.5&limits=2&m-lower=1&m-upper=2", "plan",
+         "plan 30,1.5: with separate M's a plan is written n alone (the M's are its k)"},
+        {"/api/variables-curve?plan=44,1.311&lot-size=20", "lot-size",
+         "plan n=44, k=1.311 takes 44 units, more than a lot of 20"},
+        {"/api/variables-decide?plan=5,1.5&data=1%0A2", "upper",
+         "give a specification limit: the lower L, the upper U, or both"},
+        {"/api/variables-decide?plan=5,1.5&data=1%0A2&lower=9&upper=3", "lower",
+         "the lower limit must be below the upper limit U (3)"},
+        {"/api/variables-decide?plan=5,1.5&mean=1&upper=3", "sd",
+         "with \u03c3 unknown a summary needs s, the sample standard deviation (or give the known \u03c3)"},
+        {"/api/variables-decide?plan=5,1.5&mean=1&upper=3&sigma=0", "sigma",
+         "the known \u03c3 must be above 0"},
+        {"/api/variables-decide?plan=5,1.5&upper=3", "data",
+         "paste the measurements, one number a line, or give their summary"},
+        {"/api/variables-decide?plan=5,1.5&data=1%0A2&sd=1&upper=3", "sd",
+         "s goes with a summary; the measurements' own s is computed"},
+        {"/api/variables-decide?plan=5,1.5&data=1,2%0A3,4&upper=3", "data",
+         "line 1: \"1,2\" is not a number (a CSV text needs its column)"},
+        {"/api/variables-decide?plan=5,1.5&data=%0A%0A&upper=3", "data", "the text holds no measurements"},
+        {"/api/variables-decide?plan=5,1.5&mean=1&sd=1&column=2&upper=3", "column",
+         "a column goes with measurements in CSV"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.target);

@@ -15,7 +15,8 @@ import urllib.parse
 
 SKIPPED = 77
 TIMEOUT = 30  # seconds for any one thing to appear on the page
-VIEWS = ("curve", "design", "assess", "inspection", "standard", "sequential", "chain", "skiplot", "csp", "bayes")
+VIEWS = ("curve", "design", "assess", "inspection", "standard", "sequential", "chain", "skiplot", "csp", "bayes",
+         "variables")
 # Each view's other tasks and choices, which show other tables and pictures.
 MORE_STATES = ("view=chain&task=design&aql=0.2&uql=5&beta=0.10", "view=csp&task=design&aoql=2.9&type=2",
                "view=csp&task=design&aoql=4.94&design-f=1/4", "view=csp&type=2&i=10&f=1/2&k=4",
@@ -23,7 +24,13 @@ MORE_STATES = ("view=chain&task=design&aql=0.2&uql=5&beta=0.10", "view=csp&task=
                "view=bayes&task=assess&aql=1&rql=5&plan=50/1&prior=history&history=2/100",
                "view=standard&lot=2000&level=II&aql=1.0&stages=1&scheme-oc=1",
                "view=standard&lot=2000&level=II&aql=1.0&stages=7&inspection=normal",
-               "view=curve&plan=50/2&curtailed=full")
+               "view=curve&plan=50/2&curtailed=full",
+               "view=variables&plan=20,1.5&known-sigma=1&limits=2&lot-size=500",
+               "view=variables&task=assess&plan=44,1.311&aql=5&uql=15&beta=0.10",
+               "view=variables&task=design&aql=5&uql=15&beta=0.10",
+               "view=variables&task=decide&lot-plan=5,1.53&data=197%0A188%0A184%0A205%0A201%0A&upper=209&lower=180")
+# The states whose results hold no picture (a table alone, a decision).
+WITHOUT_PICTURES = ("view=csp&task=design&aoql=2.9", "view=variables&task=decide")
 AXE_PATHS = (os.environ.get("VARNOKE_AXE", ""),
              "/usr/local/lib/varnoke-tests/node_modules/axe-core/axe.min.js",
              "/usr/share/javascript/axe-core/axe.min.js")

@@ -27,6 +27,10 @@ SHOTS = [
     ("csp-design", "view=csp&task=design&aoql=2.9&type=2"),
     ("bayes", "view=bayes&task=infer&aql=1&rql=5&n=30&d=1"),
     ("bayes-lot", "view=bayes&task=lot&aql=1&rql=5&n=30&d=1&lot=200"),
+    ("variables", "view=variables&plan=44,1.311&attribute=77/7"),
+    ("variables-design", "view=variables&task=design&aql=5&uql=15&alpha=0.05&beta=0.10"),
+    ("variables-decide", "view=variables&task=decide&lot-plan=5,1.53&data=197%0A188%0A184%0A205%0A201%0A"
+                         "&lower=180&upper=209"),
 ]
 SIZES = [("wide", (1280, 1000, False)), ("phone", (390, 844, True))]
 

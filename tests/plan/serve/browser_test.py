@@ -29,8 +29,8 @@ import shutil
 import sys
 import tempfile
 
-from browser_harness import (MORE_STATES, VIEWS, downloaded_csv, main_with, oc_at, picture_curves, query_of, run_program,
-                             start_browser, value_at)
+from browser_harness import (MORE_STATES, VIEWS, WITHOUT_PICTURES, downloaded_csv, main_with, oc_at, picture_curves,
+                             query_of, run_program, start_browser, value_at)
 
 RED = "rgb(179, 38, 30)"  # the page's colour of a failed requirement and of an error
 
@@ -228,7 +228,7 @@ def check_phone(page):
             page.open(view)
             width = page.script("return [document.documentElement.scrollWidth, document.documentElement.clientWidth]")
             assert width[0] <= width[1], (view, width)
-            if view.startswith("view=csp&task=design&aoql=2.9"):  # the table of i and f alone
+            if view.startswith(WITHOUT_PICTURES):
                 continue
             # The narrow pictures, and their smallest type at least 9 px on the screen.
             smallest = page.script(

@@ -149,6 +149,18 @@
     const query = C.forms.read(form, view().fields);
     const endpoint = C.endpointOf(view(), query);
     const asked = C.apiQueryOf(view(), query);
+    const refused = view().check ? view().check(asked) : null;
+    if (refused) {
+      ++generation;
+      if (inFlight) inFlight.abort();
+      C.forms.clearErrors(form, topError);
+      C.forms.showError(form, topError, refused);
+      results.classList.add('stale');
+      statusLine.textContent = results.childElementCount
+        ? 'The results below are for the last inputs that could be answered.' : '';
+      document.body.dataset.state = 'done';
+      return;
+    }
     if (inFlight) inFlight.abort();
     inFlight = new AbortController();
     const signal = inFlight.signal;
@@ -172,8 +184,9 @@
         if (mine !== generation) return;
         C.forms.clearErrors(form, topError);
         C.pictures.release(shown);
-        results.replaceChildren(
-          C.tables.commandNote(C.commandLine(C.commandOf(view(), query), asked)), ...parts.filter(Boolean));
+        const line = view().commandLine ? view().commandLine(query, asked)
+          : C.commandLine(C.commandOf(view(), query), asked);
+        results.replaceChildren(C.tables.commandNote(line), ...parts.filter(Boolean));
         results.classList.remove('stale');
         statusLine.textContent = '';
       }

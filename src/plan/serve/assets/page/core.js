@@ -7,12 +7,15 @@
 // names its group (Classroom.addGroup() adds one).
 //
 // A view is {title, group, fields, endpoint, command, apiQuery, render,
-// errorFields}: `endpoint` names the API endpoint of its inputs (or is a
-// function of the query, with `endpoints` the list of all it may ask);
-// `command` is the command line's words for it ("sequential curve"; a
-// function of the query, or the endpoint by default); `apiQuery` turns the
-// inputs into the endpoint's parameters (by default the inputs less "task",
-// a choice of the page's own).
+// errorFields, commandLine, check}: `endpoint` names the API endpoint of its
+// inputs (or is a function of the query, with `endpoints` the list of all it
+// may ask); `command` is the command line's words for it ("sequential
+// curve"; a function of the query, or the endpoint by default); `apiQuery`
+// turns the inputs into the endpoint's parameters (by default the inputs
+// less "task", a choice of the page's own); `commandLine(query, asked)`, if
+// given, writes the command line that asks the same where the parameters
+// alone do not (a text given as a file); `check(asked)`, if given, refuses
+// before asking, as {field, message}, what the server could not be sent.
 'use strict';
 
 window.Classroom = (function () {
@@ -61,7 +64,7 @@ window.Classroom = (function () {
   }
 
   // The command line that asks the same: "varnoke-plan curve 50/2 80/7 --yield 0.9".
-  const SWITCHES = ['poisson', 'finite', 'scheme', 'scheme-oc'];
+  const SWITCHES = ['poisson', 'finite', 'scheme', 'scheme-oc', 'known-sigma'];
   function commandLine(command, query) {
     const words = ['varnoke-plan', command];
     const quote = (value) => (/[\s"'$&;|<>()*?#]/.test(value) ? "'" + value + "'" : value);
@@ -90,6 +93,7 @@ window.Classroom = (function () {
     if (!groups.some((group) => group.name === name)) groups.push({ name, title });
   }
   addGroup('lots', 'Lot by lot');
+  addGroup('variables', 'By variables');
   addGroup('special', 'Special plans');
   addGroup('bayes', 'Bayesian');
 

@@ -3,19 +3,26 @@
 // filled back from it; refusals shown beside the field the API names.
 //
 // A field is {name, label, kind, initial, hint, options, omitIf, wide,
-// onlyFor}: onlyFor {field, values} shows the field (and reads it) only while
-// that select field has one of those values (the task chosen in a view of
-// several commands);
-// kind "text" (the default), "plans" (one parameter "plan" per plan typed),
-// "select" (options: a list, [value, label] pairs, or a function of the
-// program's conventions), "model" (binomial, a lot of N = lot, or Poisson)
-// and "lot-model" (least inspection's one lot size with the model beside it).
+// onlyFor, split}: onlyFor {field, values} shows the field (and reads it) only
+// while that select field is shown and has one of those values (the task
+// chosen in a view of several commands); a list of them, while each holds
+// (an item of the list may itself be a list: while any of its own holds);
+// kind "text" (the default), "plans" (one parameter of the field's name per
+// plan typed, the plans parted at blanks, commas and semicolons, or at the
+// `split` pattern), "select" (options: a list, [value, label] pairs, or a
+// function of the program's conventions), "lines" (a text of several lines,
+// sent as it stands in parameters of at most MAX_VALUE_BYTES each, as the
+// server takes a long text), "model" (binomial, a lot of N = lot, or
+// Poisson) and "lot-model" (least inspection's one lot size with the model
+// beside it).
 'use strict';
 
 (function (C) {
   const { element } = C;
 
   const PLAN_HINT = 'n/ac, pairs "n ac", or stages n/ac/re joined by + (50/1/4+50/4/5)';
+  // The longest value of one parameter the server takes (UTF-8 bytes).
+  const MAX_VALUE_BYTES = 512;
 
   function errorSlot(name) {
     return element('p', { class: 'error', 'data-error-for': name, id: 'error-' + name, 'aria-live': 'polite' });
@@ -86,6 +93,9 @@
       control = element('select', { id: 'field-' + field.name, name: field.name,
         'aria-describedby': describedBy(hintId, 'error-' + field.name) },
       optionsOf(field).map(([value, text]) => element('option', { value, text })));
+    } else if (field.kind === 'lines') {
+      control = element('textarea', { id: 'field-' + field.name, name: field.name, rows: field.rows || 6,
+        spellcheck: 'false', autocapitalize: 'off', 'aria-describedby': describedBy(hintId, 'error-' + field.name) });
     } else {
       control = textInput(field.name, field.label, hintId);
       if (field.placeholder) control.placeholder = field.placeholder;
@@ -103,17 +113,30 @@
     return form.querySelector('[data-field="' + CSS.escape(name) + '"]');
   }
 
-  function shown(form, field) {
-    if (!field.onlyFor) return true;
-    const control = form.querySelector('#field-' + CSS.escape(field.onlyFor.field));
-    return Boolean(control) && field.onlyFor.values.includes(control.value);
+  function conditions(field) {
+    if (!field.onlyFor) return [];
+    return Array.isArray(field.onlyFor) ? field.onlyFor : [field.onlyFor];
+  }
+
+  // Whether a choice is made, by a field that is shown itself.
+  function holds(form, condition, fields) {
+    if (Array.isArray(condition)) return condition.some((one) => holds(form, one, fields));
+    const control = form.querySelector('#field-' + CSS.escape(condition.field));
+    if (!control || !condition.values.includes(control.value)) return false;
+    const controlling = (fields || []).find((other) => other.name === condition.field);
+    return !controlling || shown(form, controlling, fields);
+  }
+
+  // Whether a field is shown: each choice it depends on made.
+  function shown(form, field, fields) {
+    return conditions(field).every((condition) => holds(form, condition, fields));
   }
 
   // Each field shown or hidden as the choices it depends on stand.
   function showChosen(form, fields) {
     for (const field of fields) {
       const wrapper = wrapperOf(form, field);
-      if (wrapper) wrapper.hidden = !shown(form, field);
+      if (wrapper) wrapper.hidden = !shown(form, field, fields);
     }
   }
 
@@ -124,14 +147,37 @@
     if (lotChoice) {
       form.querySelector('#field-lot').addEventListener('input', () => { lotChoice.checked = true; });
     }
-    const controlling = new Set(fields.filter((field) => field.onlyFor).map((field) => field.onlyFor.field));
+    const controlling = new Set(fields.flatMap((field) => conditions(field).flat().map((condition) => condition.field)));
     for (const name of controlling) {
       form.querySelector('#field-' + CSS.escape(name))?.addEventListener('change', () => showChosen(form, fields));
     }
   }
 
-  function splitPlans(text) {
-    return text.split(/[\s,;]+/).filter((part) => part.length > 0);
+  function splitPlans(text, pattern) {
+    return text.split(pattern || /[\s,;]+/).filter((part) => part.length > 0);
+  }
+
+  // A text in parts of at most MAX_VALUE_BYTES bytes each, parted after a
+  // line's end where one is near enough, and never inside a character.
+  function textParts(text) {
+    const encoder = new TextEncoder();
+    const parts = [];
+    let part = '';
+    let bytes = 0;
+    for (const character of text) {
+      const size = encoder.encode(character).length;
+      if (bytes + size > MAX_VALUE_BYTES) {
+        const end = part.lastIndexOf('\n');
+        const cut = end >= part.length - 64 && end >= 0 ? end + 1 : part.length;
+        parts.push(part.slice(0, cut));
+        part = part.slice(cut);
+        bytes = encoder.encode(part).length;
+      }
+      part += character;
+      bytes += size;
+    }
+    if (part.length) parts.push(part);
+    return parts;
   }
 
   function checked(form, group) {
@@ -143,7 +189,7 @@
   function read(form, fields) {
     const query = new C.Query();
     for (const field of fields) {
-      if (!shown(form, field)) continue;
+      if (!shown(form, field, fields)) continue;
       if (field.kind === 'model') {
         const model = checked(form, 'model') || 'binomial';
         if (model === 'lot') query.append('lot', form.querySelector('#field-lot').value.trim());
@@ -157,9 +203,15 @@
         if (lot !== '') query.append(model === 'lot' ? 'lot' : 'lot-size', lot);
         continue;
       }
+      if (field.kind === 'lines') {
+        // As typed: the line numbers of the server's messages are the field's.
+        const text = form.querySelector('#field-' + field.name).value;
+        for (const part of textParts(text)) query.append(field.name, part);
+        continue;
+      }
       const value = form.querySelector('#field-' + field.name).value.trim();
       if (field.kind === 'plans') {
-        for (const plan of splitPlans(value)) query.append('plan', plan);
+        for (const plan of splitPlans(value, field.split)) query.append(field.name, plan);
       } else if (value !== '' && value !== field.omitIf) {
         query.append(field.name, value);
       }
@@ -188,7 +240,8 @@
       const control = form.querySelector('#field-' + field.name);
       let value;
       if (!given) value = field.initial || '';
-      else if (field.kind === 'plans') value = query.getAll('plan').join(' ');
+      else if (field.kind === 'plans') value = query.getAll(field.name).join(' ');
+      else if (field.kind === 'lines') value = query.getAll(field.name).join('');
       else value = query.get(field.name) ?? (field.kind === 'select' ? field.omitIf || field.initial : '');
       control.value = value;
     }
@@ -222,5 +275,5 @@
     return topBox;
   }
 
-  C.forms = { PLAN_HINT, build, read, fill, clearErrors, showError };
+  C.forms = { PLAN_HINT, MAX_VALUE_BYTES, textParts, build, read, fill, clearErrors, showError };
 })(window.Classroom);
