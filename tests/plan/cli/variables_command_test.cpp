@@ -336,7 +336,9 @@ TEST(VariablesCurve, JsonNamesTheLevelRows) {
         {"IQL of n=44, k=1.311", levels.at("iql")}, {"IQL of n=77, ac=7", attribute.at("iql")},
         {"UQL of n=77, ac=7", attribute.at("uql")}, {"UQL of n=44, k=1.311", levels.at("uql")}};
     EXPECT_EQ(named, expected);
-    for (const auto& point : json_of({"curve", "44,1.311", "--at", "5,10"}).at("plans")[0].at("points"))
+    // The document kept in a name: a range-for over a part of a temporary reads freed memory.
+    const nlohmann::json at_grid = json_of({"curve", "44,1.311", "--at", "5,10"});
+    for (const auto& point : at_grid.at("plans")[0].at("points"))
         EXPECT_FALSE(point.contains("level"));
 }
 
