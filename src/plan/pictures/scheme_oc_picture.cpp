@@ -31,7 +31,7 @@ std::string levels_detail(const PercentLevels& l) {
 
 void write_scheme_oc_picture(TextOutput& out, const SchemeOcRequest& request, const SchemeOcResult& result,
                              PictureLayout layout) {
-    SvgFrame frame(out, quality_frame_axis(result.axis), probability_axis(), layout, 3, true);
+    SvgFrame frame(out, quality_frame_axis(result.axis), probability_axis(), layout, 4, true);
     frame.open("Operating characteristic of the switching scheme", quality_axis_title(result.model),
                "Probability of acceptance (%)");
     const double yield = request.standard.yield;
