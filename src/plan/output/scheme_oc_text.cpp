@@ -140,7 +140,7 @@ void write_scheme_with_reduced(const SchemeOcRequest& request, const SchemeOcRes
         "limit numbers of Table VIII dropped as ANSI/ASQC Z1.4-1993 (8.5) allows when both parties agree\n"
         "(\"This action will have little effect on the operating properties of the scheme\"); production at\n"
         "a steady rate and reduced inspection desired are taken as given. Reduced to normal when a lot is\n"
-        "rejected, or accepted with its count between the reduced plan's Ac and Re (MIL-STD-105E 10.1.4);\n"
+        "rejected, or accepted with its count between the reduced plan's Ac and Re (Z1.4-1993 8.3.4 b);\n"
         "normal and tightened as above, run on as if never discontinued. The reduced plan's levels count\n"
         "acceptance at Ac or below; its Pa in the table counts every lot it accepts.\n",
         result.rules.accepted_to_reduce);
