@@ -67,10 +67,8 @@ nlohmann::ordered_json scheme_oc_document(const SchemeOcRequest& request, const 
     doc["equivalent_single_plan"] = single;
     doc["reduced"] =
         "not in this chain: by the letter of the rules switching to reduced inspection needs the limit "
-        "numbers "
-        "of Table VIII, which are not in the tables; the scheme with reduced inspection "
-        "(scheme_with_reduced) "
-        "drops them";
+        "numbers of "
+        "Table VIII, which are not in the tables; the scheme with reduced inspection beside it drops them";
     nlohmann::ordered_json reduced_points = nlohmann::ordered_json::array();
     for (const SchemeWithReducedRow& row : result.rows_with_reduced) {
         const exact::SchemeWithReducedPoint& s = row.scheme;
