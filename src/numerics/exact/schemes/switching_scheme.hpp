@@ -90,17 +90,24 @@
 // stationary distribution is that of the one closed class reached from c_0
 // (found by reachability over the nonzero transitions; more than one is
 // outside the domain), by the same GTH elimination in an order where each
-// state has a transition to one before it. The long-run quantities as above;
+// state has a transition to one before it (by distance to the first state,
+// which is the likeliest: a first pass finds it). The long-run quantities
+// as above;
 // the lots until discontinuation are not computed for this scheme.
 //
-// Accuracy (same test file): against a 2^40-th power of the transition
-// matrix built from the rules' wording (the decisions of the last ten lots
-// on normal inspection as the state) in long double within 1e-12 (ASN
-// 1e-10), against a simulation of the rules lot by lot within 4.5 standard
-// errors, and at the limiting cases (no nonconforming unit: all lots on
-// reduced inspection; a reduced plan without gap: no reinstatement; without
-// a reduced state reachable: the chain without reduced inspection) exactly
-// or within 1e-13.
+// Accuracy (tests/numerics/exact/schemes/scheme_with_reduced_test.cpp):
+// against a 2^40-th power of the transition matrix built from the rules'
+// wording (the decisions of the last ten lots on normal inspection as the
+// state, the reduced plan's outcomes enumerated from Boost's binomial) in
+// long double within 1e-12 (ASN 1e-10), single and double plans with and
+// without the gap; against a simulation of the rules lot by lot with
+// multiple plans within 4.5 standard errors; at no nonconforming unit all
+// lots on reduced inspection, exactly; at a tiny quality normal / reduced =
+// 10 b (1 + O(q)) (b the reduced plan's probability of not keeping reduced
+// inspection, q the normal plan's of rejecting); at a poor quality (Pa of
+// tightened 7e-78) Pa within 1e-12 relatively of tightened inspection's,
+// the elimination then started from the likeliest state so that no ratio
+// overflows.
 //
 // Outside the domain (probabilities outside [0, 1], accept + reject not 1
 // within 1e-9, a negative or infinite ASN, a rule count below its least
