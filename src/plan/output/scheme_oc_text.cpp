@@ -85,8 +85,9 @@ void write_equivalent(const SchemeOcRequest& request, const SchemeOcResult& resu
               compared(e.scheme_asn_at_uql).c_str());
 }
 
-// The reduced plan with its gap in words: "32/1/2; a count of 2 accepted,
-// normal inspection reinstated".
+// The reduced plan with its gap in words: "32/1/2; printed Re 3: a count of
+// 2 accepted, normal inspection reinstated" (the notation is the plan as its
+// levels count it, Re one above Ac).
 std::string reduced_plan_text(const JudgedStandardPlan& j) {
     const standard::StandardPlan& plan = j.plan;
     std::string text = plan_notation(evaluated_plan(plan));
@@ -94,10 +95,11 @@ std::string reduced_plan_text(const JudgedStandardPlan& j) {
     if (plan.accept_and_reinstate_normal) {
         const long long low = last.ac + 1, high = last.re - 1;
         char gap[128];
+        const long long printed_re = last.re;
         if (low == high)
-            std::snprintf(gap, sizeof gap, "; a count of %lld", low);
+            std::snprintf(gap, sizeof gap, "; printed Re %lld: a count of %lld", printed_re, low);
         else
-            std::snprintf(gap, sizeof gap, "; counts %lld to %lld", low, high);
+            std::snprintf(gap, sizeof gap, "; printed Re %lld: counts %lld to %lld", printed_re, low, high);
         text += gap;
         text += plan.stages.size() > 1 ? " at the last stage" : "";
         text += " accepted, normal inspection reinstated";

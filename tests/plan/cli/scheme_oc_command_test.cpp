@@ -133,7 +133,8 @@ TEST(SchemeOcCommand, TextNamesTheRulesTheLevelsAndWhatTheSchemeSaves) {
           "drops\n"
           "them.",
           "The switching scheme with reduced inspection, the limit numbers dropped:",
-          "  reduced    5/#/4+5/0/5+5/1/6+5/2/7+5/3/7+5/4/7+5/6/7; counts 7 to 9 at the last stage accepted, "
+          "  reduced    5/#/4+5/0/5+5/1/6+5/2/7+5/3/7+5/4/7+5/6/7; printed Re 10: counts 7 to 9 at the last "
+          "stage accepted, "
           "normal inspection reinstated",
           "ANSI/ASQC Z1.4-1993 (8.5)", "  AQL of the scheme with reduced inspection",
           "  UQL of the scheme with reduced inspection", "  AQL of the scheme", "  IQL of the scheme",

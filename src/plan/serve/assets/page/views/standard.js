@@ -162,7 +162,7 @@
     if (last.re > last.ac + 1) {
       const low = last.ac + 1;
       const high = last.re - 1;
-      text += low === high ? '; a count of ' + low : '; counts ' + low + ' to ' + high;
+      text += '; printed Re ' + last.re + ': ' + (low === high ? 'a count of ' + low : 'counts ' + low + ' to ' + high);
       text += (entry.printed_stages.length > 1 ? ' at the last stage' : '') + ' accepted, normal inspection reinstated';
     }
     if (entry.letter_used !== entry.code_letter) text += ', code letter ' + entry.letter_used;
