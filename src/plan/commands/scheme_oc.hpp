@@ -2,7 +2,8 @@
 // plans of the standard for a checked request, the switching scheme's
 // long-run behaviour at each quality of the table (the chain of
 // numerics/exact/schemes), its AQL, IQL and UQL, and the single plan that
-// meets the scheme's two risk points (what the scheme saves).
+// meets the scheme's two risk points (what the scheme saves); beside it the
+// scheme with reduced inspection, entered without the limit numbers.
 #pragma once
 
 #include <optional>
@@ -35,6 +36,15 @@ struct EquivalentSinglePlan {
     double scheme_asn_at_uql = 0.0;
 };
 
+// The scheme with reduced inspection (entered after ten lots accepted on
+// normal inspection, without the limit numbers) at one quality.
+struct SchemeWithReducedRow {
+    double percent = 0.0;
+    std::string level;  // "AQL of the scheme with reduced inspection", ..., "AQL of the table", or empty
+    exact::SchemeWithReducedPoint scheme;
+    double pa_reduced = 0.0;  // the reduced plan's acceptance, reinstating normal inspection or not
+};
+
 struct SchemeOcResult {
     JudgedStandardPlan normal;
     JudgedStandardPlan tightened;
@@ -45,6 +55,13 @@ struct SchemeOcResult {
     PercentAxis axis;      // to a little past the normal plan's UQL
     std::vector<SchemeOcRow> rows;
     EquivalentSinglePlan equivalent;
+    // The scheme with reduced inspection: its reduced plan as printed (with
+    // its gap, which the chain reads), levels and rows (the same grid, its
+    // own level rows).
+    JudgedStandardPlan reduced;
+    exact::SchemePlansWithReduced plans_with_reduced;
+    PercentLevels levels_with_reduced;
+    std::vector<SchemeWithReducedRow> rows_with_reduced;
 };
 
 // Nothing only if the compiled-in tables are broken.
@@ -52,5 +69,9 @@ std::optional<SchemeOcResult> compute_scheme_oc(const SchemeOcRequest& request);
 
 // The scheme at one percent.
 SchemeOcRow scheme_oc_row(const SchemeOcResult& result, double percent);
+SchemeWithReducedRow scheme_with_reduced_row(const SchemeOcResult& result, double percent);
+
+// The reduced plan as the chain reads it: the stages as printed.
+exact::SamplingPlan printed_plan(const standard::StandardPlan& plan);
 
 }  // namespace varnoke::plan

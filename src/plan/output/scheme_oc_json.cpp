@@ -66,8 +66,33 @@ nlohmann::ordered_json scheme_oc_document(const SchemeOcRequest& request, const 
     single["scheme_asn_at_uql"] = e.scheme_asn_at_uql;
     doc["equivalent_single_plan"] = single;
     doc["reduced"] =
-        "not in the chain: switching to reduced inspection needs the limit numbers of Table VIII, which are "
-        "not in the tables";
+        "not in this chain: by the letter of the rules switching to reduced inspection needs the limit "
+        "numbers of "
+        "Table VIII, which are not in the tables; the scheme with reduced inspection beside it drops them";
+    nlohmann::ordered_json reduced_points = nlohmann::ordered_json::array();
+    for (const SchemeWithReducedRow& row : result.rows_with_reduced) {
+        const exact::SchemeWithReducedPoint& s = row.scheme;
+        nlohmann::ordered_json p = {{"percent", row.percent},
+                                    {"pa", s.pa},
+                                    {"asn", s.asn},
+                                    {"normal", s.normal},
+                                    {"tightened", s.tightened},
+                                    {"reduced", s.reduced},
+                                    {"pr", s.pr},
+                                    {"pa_reduced", row.pa_reduced}};
+        if (!row.level.empty()) p["level"] = row.level;
+        reduced_points.push_back(p);
+    }
+    doc["scheme_with_reduced"] = {
+        {"points", reduced_points},
+        {"levels", levels_json(result.levels_with_reduced)},
+        {"rule",
+         "normal to reduced when the preceding " + std::to_string(result.rules.accepted_to_reduce) +
+             " lots have all been on normal inspection and accepted, the limit numbers of Table VIII dropped "
+             "as ANSI/ASQC Z1.4-1993 (8.5) allows when both parties agree; reduced to normal when a lot is "
+             "rejected, or accepted with its count between the reduced plan's Ac and Re"},
+        {"accepted_to_reduce", result.rules.accepted_to_reduce},
+        {"reduced_plan", plan_json(request, result.reduced)}};
     return doc;
 }
 

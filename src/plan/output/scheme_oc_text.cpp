@@ -85,6 +85,75 @@ void write_equivalent(const SchemeOcRequest& request, const SchemeOcResult& resu
               compared(e.scheme_asn_at_uql).c_str());
 }
 
+// The reduced plan with its gap in words: "32/1/2; printed Re 3: a count of
+// 2 accepted, normal inspection reinstated" (the notation is the plan as its
+// levels count it, Re one above Ac).
+std::string reduced_plan_text(const JudgedStandardPlan& j) {
+    const standard::StandardPlan& plan = j.plan;
+    std::string text = plan_notation(evaluated_plan(plan));
+    const standard::StandardStage& last = plan.stages.back();
+    if (plan.accept_and_reinstate_normal) {
+        const long long low = last.ac + 1, high = last.re - 1;
+        char gap[128];
+        const long long printed_re = last.re;
+        if (low == high)
+            std::snprintf(gap, sizeof gap, "; printed Re %lld: a count of %lld", printed_re, low);
+        else
+            std::snprintf(gap, sizeof gap, "; printed Re %lld: counts %lld to %lld", printed_re, low, high);
+        text += gap;
+        text += plan.stages.size() > 1 ? " at the last stage" : "";
+        text += " accepted, normal inspection reinstated";
+    }
+    if (plan.letter_used != plan.code_letter) text += ", code letter " + std::string(1, plan.letter_used);
+    if (plan.single_instead_of_double || plan.single_instead_of_multiple) text += ", the single plan";
+    if (plan.double_instead_of_multiple) text += ", the double plan";
+    return text;
+}
+
+void write_table_with_reduced(const SchemeOcResult& result, TextOutput& out) {
+    int decimals = 0;
+    for (const SchemeWithReducedRow& row : result.rows_with_reduced)
+        decimals = std::max(decimals, percent_decimals(row.percent));
+    int width = 7;  // "percent"
+    for (const SchemeWithReducedRow& row : result.rows_with_reduced)
+        width = std::max(width, static_cast<int>(percent_text(row.percent, decimals).size()));
+    out.print("%*s  %9s  %9s  %9s  %9s  %9s  %10s\n", width, "percent", "Pa scheme", "Pa reduc.", "on normal",
+              "on tight.", "on reduc.", "ASN");
+    for (const SchemeWithReducedRow& row : result.rows_with_reduced) {
+        const exact::SchemeWithReducedPoint& s = row.scheme;
+        out.print("%*s  %9.6f  %9.6f  %9.6f  %9.6f  %9.6f  %10.3f", width,
+                  percent_text(row.percent, decimals).c_str(), s.pa, row.pa_reduced, s.normal, s.tightened,
+                  s.reduced, s.asn);
+        if (!row.level.empty()) out.print("  %s", row.level.c_str());
+        out.put('\n');
+    }
+}
+
+void write_scheme_with_reduced(const SchemeOcRequest& request, const SchemeOcResult& result,
+                               TextOutput& out) {
+    out.print("\nThe switching scheme with reduced inspection, the limit numbers dropped:\n");
+    out.print("  %-10s %s\n", "reduced", reduced_plan_text(result.reduced).c_str());
+    if (result.reduced.plan.inspect_all)
+        out.print(
+            "A first sample is at least the lot of %lld: the figures are those of the plans' samples.\n",
+            static_cast<long long>(request.standard.lot));
+    out.print(
+        "Normal to reduced when the preceding %d lots have all been on normal inspection and accepted, the\n"
+        "limit numbers of Table VIII dropped as ANSI/ASQC Z1.4-1993 (8.5) allows when both parties agree\n"
+        "(\"This action will have little effect on the operating properties of the scheme\"); production at\n"
+        "a steady rate and reduced inspection desired are taken as given. Reduced to normal when a lot is\n"
+        "rejected, or accepted with its count between the reduced plan's Ac and Re (Z1.4-1993 8.3.4 b);\n"
+        "normal and tightened as above, run on as if never discontinued. The reduced plan's levels count\n"
+        "acceptance at Ac or below; its Pa in the table counts every lot it accepts.\n",
+        result.rules.accepted_to_reduce);
+    write_levels("scheme", result.levels_with_reduced, out);
+    if (result.reduced.levels) write_levels("reduced", *result.reduced.levels, out);
+    out.print(
+        "\nThe scheme with reduced inspection at each quality (%s; fractions of lots; ASN in units a lot):\n",
+        quality_unit(result.model));
+    write_table_with_reduced(result, out);
+}
+
 }  // namespace
 
 void write_scheme_oc_text(const SchemeOcRequest& request, const SchemeOcResult& result, TextOutput& out) {
@@ -106,7 +175,9 @@ void write_scheme_oc_text(const SchemeOcRequest& request, const SchemeOcResult& 
         "consecutive lots accepted on tightened; inspection discontinued after %d consecutive lots on\n"
         "tightened. The long-run figures are those of the scheme run on as if it were never discontinued;\n"
         "\"lots to stop\" is the expected number of lots from the start until it is.\n"
-        "Reduced inspection is not in the chain: the limit numbers of Table VIII are not in the tables.\n",
+        "Reduced inspection is not in this chain: by the letter of the rules its entry needs the limit\n"
+        "numbers of Table VIII, which are not in the tables; the scheme with reduced inspection below drops\n"
+        "them.\n",
         result.rules.window, result.rules.accepted_to_return, result.rules.discontinue_after);
     out.print("\n%s, yield %.2f:\n", model_description(result.model).c_str(), r.yield);
     write_levels("scheme", result.levels, out);
@@ -117,12 +188,17 @@ void write_scheme_oc_text(const SchemeOcRequest& request, const SchemeOcResult& 
     write_table(result, out);
     out.put('\n');
     write_equivalent(request, result, out);
+    write_scheme_with_reduced(request, result, out);
 }
 
 void write_scheme_oc_csv(const SchemeOcRequest&, const SchemeOcResult& result, TextOutput& out) {
     out.put(result.model.kind == exact::ModelKind::poisson ? "nonconformities_per_100_units"
                                                            : "percent_nonconforming");
-    out.put(",pa_scheme,pa_normal,pa_tightened,on_normal,on_tightened,asn,lots_to_stop,level\n");
+    // After the level, the scheme with reduced inspection at the same quality.
+    out.put(",pa_scheme,pa_normal,pa_tightened,on_normal,on_tightened,asn,lots_to_stop,level");
+    out.put(
+        ",pa_scheme_with_reduced,pa_reduced,with_reduced_on_normal,with_reduced_on_tightened,"
+        "with_reduced_on_reduced,with_reduced_asn\n");
     for (const SchemeOcRow& row : result.rows) {
         if (out.failed()) return;
         const exact::SchemePoint& s = row.scheme;
@@ -130,8 +206,12 @@ void write_scheme_oc_csv(const SchemeOcRequest&, const SchemeOcResult& result, T
         char lots[32] = "";
         if (std::isfinite(s.lots_until_discontinued))
             std::snprintf(lots, sizeof lots, "%.12g", s.lots_until_discontinued);
-        out.print("%.12g,%.12g,%.12g,%.12g,%.12g,%.12g,%.12g,%s,%s\n", row.percent, s.pa, row.pa_normal,
+        out.print("%.12g,%.12g,%.12g,%.12g,%.12g,%.12g,%.12g,%s,%s", row.percent, s.pa, row.pa_normal,
                   row.pa_tightened, s.normal, s.tightened, s.asn, lots, row.level.c_str());
+        const SchemeWithReducedRow with = scheme_with_reduced_row(result, row.percent);
+        const exact::SchemeWithReducedPoint& w = with.scheme;
+        out.print(",%.12g,%.12g,%.12g,%.12g,%.12g,%.12g\n", w.pa, with.pa_reduced, w.normal, w.tightened,
+                  w.reduced, w.asn);
     }
 }
 

@@ -31,7 +31,7 @@ std::string levels_detail(const PercentLevels& l) {
 
 void write_scheme_oc_picture(TextOutput& out, const SchemeOcRequest& request, const SchemeOcResult& result,
                              PictureLayout layout) {
-    SvgFrame frame(out, quality_frame_axis(result.axis), probability_axis(), layout, 3, true);
+    SvgFrame frame(out, quality_frame_axis(result.axis), probability_axis(), layout, 4, true);
     frame.open("Operating characteristic of the switching scheme", quality_axis_title(result.model),
                "Probability of acceptance (%)");
     const double yield = request.standard.yield;
@@ -39,18 +39,21 @@ void write_scheme_oc_picture(TextOutput& out, const SchemeOcRequest& request, co
         frame.level_line(p, "#888888", value_label(100.0 * p) + " %");
     // The scheme in the first style, its normal and tightened plans in the next two.
     const CurveStyle& scheme_style = style_of(0);
-    std::vector<std::pair<double, double>> scheme, normal, tightened;
+    std::vector<std::pair<double, double>> scheme, normal, tightened, with_reduced;
     for (int i = 0; i <= CURVE_SEGMENTS; ++i) {
         const SchemeOcRow row = scheme_oc_row(result, curve_quality(result.axis, i));
         scheme.emplace_back(row.percent, row.scheme.pa);
         normal.emplace_back(row.percent, row.pa_normal);
         tightened.emplace_back(row.percent, row.pa_tightened);
+        with_reduced.emplace_back(row.percent, scheme_with_reduced_row(result, row.percent).scheme.pa);
     }
     // The plans' curves over the scheme's: where the scheme runs on
     // tightened inspection the two coincide, and the dotted line shows it.
     frame.curve(scheme, scheme_style);
     frame.curve(normal, style_of(1));
     frame.curve(tightened, style_of(2));
+    // The scheme with reduced inspection in the fourth style.
+    frame.curve(with_reduced, style_of(3));
     const struct {
         double percent;
         Mark mark;
@@ -73,6 +76,8 @@ void write_scheme_oc_picture(TextOutput& out, const SchemeOcRequest& request, co
     };
     plan_entry("Normal plan", result.normal, 1);
     plan_entry("Tightened plan", result.tightened, 2);
+    entries.push_back(
+        {style_of(3), "Scheme with reduced inspection", levels_detail(result.levels_with_reduced)});
     frame.legend(entries, {{Mark::circle, "AQL"}, {Mark::square, "IQL"}, {Mark::triangle, "UQL"}});
     frame.close();
 }

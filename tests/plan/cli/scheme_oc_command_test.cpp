@@ -70,6 +70,57 @@ TEST(SchemeOcCommand, DocumentHasTheSchemeAtEachQuality) {
     EXPECT_DOUBLE_EQ(single["scheme_asn_at_aql"].get<double>(), 125.0);
 }
 
+// The scheme with reduced inspection in the document: the same shape as the
+// scheme's, its sums, its Pa mixing the three plans' by the fractions of
+// lots, the reduced plan's Pa (every lot it accepts) against Boost.Math, all
+// lots on reduced inspection at 0 %, and Pa at its levels.
+TEST(SchemeOcCommand, DocumentHasTheSchemeWithReducedInspection) {
+    // Code letter K at AQL 1.0: normal 125/3, tightened 125/2, reduced 50 with Ac 1, Re 4.
+    const auto r =
+        standard({"--lot", "2000", "--aql", "1.0", "--scheme-oc", "--at", "0,0.5,1,2,4", "--json"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const nlohmann::json doc = nlohmann::json::parse(r.out);
+    const auto& with = doc["scheme_with_reduced"];
+    EXPECT_EQ(with["reduced_plan"]["inspection"], "reduced");
+    EXPECT_EQ(with["reduced_plan"]["printed_stages"][0]["re"], 4);
+    EXPECT_EQ(with["accepted_to_reduce"], 10);
+    EXPECT_NE(with["rule"].get<std::string>().find("Z1.4-1993 (8.5)"), std::string::npos);
+    const auto& points = with["points"];
+    const auto& scheme = doc["scheme"]["points"];
+    ASSERT_EQ(points.size(), 5u);
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const auto& p = points[i];
+        SCOPED_TRACE(p.dump());
+        const double percent = p["percent"];
+        EXPECT_EQ(percent, scheme[i]["percent"].get<double>());
+        EXPECT_NEAR(p["normal"].get<double>() + p["tightened"].get<double>() + p["reduced"].get<double>(),
+                    1.0, 1e-14);
+        EXPECT_NEAR(p["pa"].get<double>() + p["pr"].get<double>(), 1.0, 1e-14);
+        // Accepted on reduced inspection: a count of at most Re - 1 = 3.
+        EXPECT_NEAR(p["pa_reduced"].get<double>(), single_pa(50, 3, percent), 1e-14);
+        EXPECT_NEAR(p["pa"].get<double>(),
+                    p["normal"].get<double>() * single_pa(125, 3, percent) +
+                        p["tightened"].get<double>() * single_pa(125, 2, percent) +
+                        p["reduced"].get<double>() * p["pa_reduced"].get<double>(),
+                    1e-14);
+        EXPECT_NEAR(p["asn"].get<double>(), 125.0 - 75.0 * p["reduced"].get<double>(), 1e-11);
+    }
+    EXPECT_EQ(points[0]["reduced"], 1.0);
+    EXPECT_EQ(points[0]["asn"], 50.0);
+    // Reduced inspection accepts more lots than normal inspection at a good quality.
+    EXPECT_GT(points[1]["pa"].get<double>(), scheme[1]["pa"].get<double>());
+    const auto& levels = with["levels"];
+    const auto at_levels =
+        standard({"--lot", "2000", "--aql", "1.0", "--scheme-oc", "--json", "--at",
+                  levels["aql"].dump() + "," + levels["iql"].dump() + "," + levels["uql"].dump()});
+    ASSERT_EQ(at_levels.status, 0) << at_levels.err;
+    const nlohmann::json at_doc = nlohmann::json::parse(at_levels.out);
+    const auto& at = at_doc["scheme_with_reduced"]["points"];
+    const double targets[] = {0.95, 0.5, 0.05};
+    for (std::size_t k = 0; k < 3; ++k)
+        EXPECT_NEAR(at[k]["pa"].get<double>(), targets[k], 1e-9) << k;
+}
+
 TEST(SchemeOcCommand, TextNamesTheRulesTheLevelsAndWhatTheSchemeSaves) {
     const auto r = standard({"--lot", "400", "--aql", "6.5", "--stages", "multiple", "--scheme-oc"});
     ASSERT_EQ(r.status, 0) << r.err;
@@ -77,9 +128,17 @@ TEST(SchemeOcCommand, TextNamesTheRulesTheLevelsAndWhatTheSchemeSaves) {
          {"The switching scheme of normal and tightened inspection, multiple sampling:",
           "  normal     13/0/4+13/1/6+13/3/8+13/5/10+13/7/11+13/10/12+13/13/14",
           "  tightened  13/#/4+13/1/5+13/2/6+13/3/7+13/5/8+13/7/9+13/9/10",
-          "Reduced inspection is not in the chain: the limit numbers of Table VIII are not in the tables.",
-          "  AQL of the scheme", "  IQL of the scheme", "  UQL of the scheme", "  AQL of the table",
-          "The single plan with the scheme's two risk points"})
+          "Reduced inspection is not in this chain: by the letter of the rules its entry needs the limit\n"
+          "numbers of Table VIII, which are not in the tables; the scheme with reduced inspection below "
+          "drops\n"
+          "them.",
+          "The switching scheme with reduced inspection, the limit numbers dropped:",
+          "  reduced    5/#/4+5/0/5+5/1/6+5/2/7+5/3/7+5/4/7+5/6/7; printed Re 10: counts 7 to 9 at the last "
+          "stage accepted, "
+          "normal inspection reinstated",
+          "ANSI/ASQC Z1.4-1993 (8.5)", "  AQL of the scheme with reduced inspection",
+          "  UQL of the scheme with reduced inspection", "  AQL of the scheme", "  IQL of the scheme",
+          "  UQL of the scheme", "  AQL of the table", "The single plan with the scheme's two risk points"})
         EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
     // The grid and the level rows in order of their percents.
     std::istringstream in(r.out.substr(r.out.find("Pa scheme")));
@@ -108,9 +167,10 @@ TEST(SchemeOcCommand, PictureHasTheSchemeAndItsTwoPlans) {
     for (std::size_t at = text.find("<polyline"); at != std::string::npos;
          at = text.find("<polyline", at + 1))
         ++curves;
-    EXPECT_EQ(curves, 3u);
-    for (const char* part : {"Operating characteristic of the switching scheme", "Scheme (switching rules)",
-                             "Normal plan", "Tightened plan", "n=125, ac=3", "n=125, ac=2"})
+    EXPECT_EQ(curves, 4u);
+    for (const char* part :
+         {"Operating characteristic of the switching scheme", "Scheme (switching rules)", "Normal plan",
+          "Tightened plan", "n=125, ac=3", "n=125, ac=2", "Scheme with reduced inspection"})
         EXPECT_NE(text.find(part), std::string::npos) << part;
     EXPECT_EQ(text.substr(text.size() - 7), "</svg>\n");
     std::remove(file.c_str());
@@ -135,7 +195,9 @@ TEST(SchemeOcCommand, CsvHasTheTableOfTheDocument) {
     EXPECT_EQ(
         line,
         "percent_nonconforming,pa_scheme,pa_normal,pa_tightened,on_normal,on_tightened,asn,lots_to_stop,"
-        "level");
+        "level,pa_scheme_with_reduced,pa_reduced,with_reduced_on_normal,with_reduced_on_tightened,"
+        "with_reduced_on_reduced,with_reduced_asn");
+    const nlohmann::json with_reduced = nlohmann::json::parse(json.out)["scheme_with_reduced"]["points"];
     std::size_t row = 0;
     for (; std::getline(lines, line); ++row) {
         SCOPED_TRACE(line);
@@ -145,7 +207,7 @@ TEST(SchemeOcCommand, CsvHasTheTableOfTheDocument) {
         for (std::string cell; std::getline(fields, cell, ',');)
             cells.push_back(cell);
         if (line.back() == ',') cells.push_back("");
-        ASSERT_EQ(cells.size(), 9u);
+        ASSERT_EQ(cells.size(), 15u);
         const nlohmann::json& p = points[row];
         const double percent = std::stod(cells[0]);
         EXPECT_EQ(percent, p["percent"].get<double>());
@@ -162,13 +224,21 @@ TEST(SchemeOcCommand, CsvHasTheTableOfTheDocument) {
             EXPECT_NEAR(std::stod(cells[7]), p["lots_until_discontinued"].get<double>(),
                         1e-11 * p["lots_until_discontinued"].get<double>());
         EXPECT_EQ(cells[8], "");  // qualities given: no level rows
+        // The scheme with reduced inspection at the same quality.
+        const nlohmann::json& w = with_reduced[row];
+        EXPECT_EQ(w["percent"].get<double>(), percent);
+        const char* reduced_keys[] = {"pa", "pa_reduced", "normal", "tightened", "reduced", "asn"};
+        for (std::size_t k = 0; k < 6; ++k)
+            EXPECT_NEAR(std::stod(cells[k + 9]), w[reduced_keys[k]].get<double>(),
+                        1e-11 * std::max(1.0, w[reduced_keys[k]].get<double>()))
+                << reduced_keys[k];
     }
     EXPECT_EQ(row, points.size());
     // On the grid the level rows are named as the text names them.
     const auto grid = standard({"--lot", "2000", "--aql", "1.0", "--scheme-oc", "--csv"});
     ASSERT_EQ(grid.status, 0) << grid.err;
     for (const char* level :
-         {",AQL of the table\n", ",AQL of the scheme\n", ",IQL of the scheme\n", ",UQL of the scheme\n"})
+         {",AQL of the table,", ",AQL of the scheme,", ",IQL of the scheme,", ",UQL of the scheme,"})
         EXPECT_NE(grid.out.find(level), std::string::npos) << level;
     // Only with the scheme OC, and not with --json.
     const auto alone = standard({"--lot", "2000", "--aql", "1.0", "--csv"});

@@ -243,6 +243,23 @@ def check_standard(page, program, downloads):
     scheme_levels = re.search(r"scheme +AQL ([0-9.]+) %, IQL ([0-9.]+) %, UQL ([0-9.]+) %", out).groups()
     assert page.level_cells()[0] == list(scheme_levels), (page.level_cells(), scheme_levels)
     assert page.svg("oc") is not None and "switching scheme" in page.svg("oc")
+    # The scheme with reduced inspection: its plan, levels and table as the command's section gives them.
+    section = out[out.index("The switching scheme with reduced inspection"):]
+    expected = text_table(section, "percent  Pa scheme  Pa reduc.")
+    table = rows_of(page, "#scheme-reduced-table")
+    assert [row[:7] for row in table] == [row[:7] for row in expected], (table[:2], expected[:2])
+    words = {"AQL of the table": "AQL of the table",
+             "AQL of the scheme with reduced inspection": "Pa = 0.95 with reduced inspection",
+             "IQL of the scheme with reduced inspection": "Pa = 0.5 with reduced inspection",
+             "UQL of the scheme with reduced inspection": "Pa = 0.05 with reduced inspection"}
+    assert [row[7] for row in table] == [words[" ".join(row[7:])] if len(row) > 7 else "" for row in expected], table
+    assert page.text_of('[data-fact="plan-reduced"]') == re.search(r"\n  reduced    (\S.*)", section).group(1)
+    reduced_levels = re.search(r"\n  reduced    (AQL .*)", section).group(1)
+    assert page.text_of('[data-fact="levels-reduced"]') == reduced_levels, reduced_levels
+    with_reduced = re.search(r"scheme +AQL ([0-9.]+) %, IQL ([0-9.]+) %, UQL ([0-9.]+) %", section).groups()
+    assert page.level_cells()[3] == list(with_reduced), (page.level_cells(), with_reduced)
+    assert "Z1.4-1993 (8.5)" in page.text_of("#scheme-reduced")
+    assert "Scheme with reduced inspection" in page.svg("oc")
     # Reduced inspection and the switching rules are said, with the inputs the scheme cannot take hidden.
     assert "Table VIII" in page.text_of("#scheme")
     assert page.script("return document.querySelector('[data-field=inspection]').hidden") is True

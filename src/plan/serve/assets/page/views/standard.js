@@ -5,7 +5,8 @@
 // normal and tightened inspection as `standard --scheme-oc` gives it: its
 // long-run Pa beside its two plans', the fractions of lots on each, the
 // ASN, the lots until inspection stops, and the single plan of the same
-// risk points.
+// risk points; then the scheme with reduced inspection (its reduced plan,
+// rule and table).
 'use strict';
 
 (function (C) {
@@ -127,6 +128,70 @@
       rowAttributes: (r) => (points[r].level ? { class: 'level-row' } : {}) });
   }
 
+  function reducedLevelWord(level, yieldFraction) {
+    const probabilities = { AQL: yieldFraction, IQL: 0.5, UQL: 1 - yieldFraction };
+    return level.replace(/^(AQL|IQL|UQL) of the scheme with reduced inspection$/, (whole, name) =>
+      'Pa = ' + numbers.g(probabilities[name]) + ' with reduced inspection');
+  }
+
+  // The scheme with reduced inspection at each quality, as the command's
+  // second table.
+  function reducedSchemeTable(doc) {
+    const points = doc.scheme_with_reduced.points;
+    const percents = tables.percentCells(points.map((p) => p.percent));
+    const columns = [{ title: doc.model === 'poisson' ? 'per 100 units' : 'percent', key: 'percent', numeric: true },
+      { node: element('span', {}, ['Pa of ', tables.planName('the scheme with reduced inspection', 3)]), key: 'pa',
+        numeric: true },
+      { title: 'Pa of the reduced plan', key: 'pa-reduced', numeric: true },
+      { title: 'lots on normal', key: 'normal', numeric: true },
+      { title: 'lots on tightened', key: 'tightened', numeric: true },
+      { title: 'lots on reduced', key: 'reduced', numeric: true },
+      { title: 'ASN (units a lot)', key: 'asn', numeric: true }, { title: 'level', key: 'level' }];
+    const rows = points.map((p, k) => [percents[k], fixed(p.pa, 6), fixed(p.pa_reduced, 6), fixed(p.normal, 6),
+      fixed(p.tightened, 6), fixed(p.reduced, 6), fixed(p.asn, 3), p.level ? reducedLevelWord(p.level, doc.yield) : '']);
+    return tables.table({ id: 'scheme-reduced-table', tall: true, columns, rows,
+      caption: 'The scheme with reduced inspection at each quality (' + C.conventions.models[doc.model].quality +
+        '; fractions of lots; ASN in units a lot)',
+      rowAttributes: (r) => (points[r].level ? { class: 'level-row' } : {}) });
+  }
+
+  // The reduced plan with its gap in words, as the command prints it.
+  function reducedLine(entry) {
+    let text = sections.notation(entry.stages);
+    const last = entry.printed_stages[entry.printed_stages.length - 1];
+    if (last.re > last.ac + 1) {
+      const low = last.ac + 1;
+      const high = last.re - 1;
+      text += '; printed Re ' + last.re + ': ' + (low === high ? 'a count of ' + low : 'counts ' + low + ' to ' + high);
+      text += (entry.printed_stages.length > 1 ? ' at the last stage' : '') + ' accepted, normal inspection reinstated';
+    }
+    if (entry.letter_used !== entry.code_letter) text += ', code letter ' + entry.letter_used;
+    if (entry.single_instead_of_double || entry.single_instead_of_multiple) text += ', the single plan';
+    if (entry.double_instead_of_multiple) text += ', the double plan';
+    return text;
+  }
+
+  function reducedSchemeSection(doc) {
+    const withReduced = doc.scheme_with_reduced;
+    const rule = withReduced.rule.charAt(0).toUpperCase() + withReduced.rule.slice(1) + ' (“This action will ' +
+      'have little effect on the operating properties of the scheme”); production at a steady rate and ' +
+      'reduced inspection desired are taken as given; normal and tightened as above, run on as if never ' +
+      'discontinued. The reduced plan’s levels count acceptance at Ac or below; its Pa in the table counts ' +
+      'every lot it accepts.';
+    const reduced = withReduced.reduced_plan;
+    const items = [['reduced', reducedLine(reduced), { 'data-fact': 'plan-reduced' }]];
+    if (reduced.levels) {
+      items.push(['Levels of the reduced plan', 'AQL ' + percentText(reduced.levels.aql) + ' %, IQL ' +
+        percentText(reduced.levels.iql) + ' %, UQL ' + percentText(reduced.levels.uql) + ' %',
+      { 'data-fact': 'levels-reduced' }]);
+    }
+    return sections.section('The switching scheme with reduced inspection, the limit numbers dropped', [
+      tables.facts(items, 'scheme-reduced-plan'),
+      element('p', { class: 'rule', text: rule }),
+      reducedSchemeTable(doc),
+    ], 'scheme-reduced');
+  }
+
   function planLine(entry) {
     let note = '';
     if (entry.letter_used !== entry.code_letter) note += ', code letter ' + entry.letter_used;
@@ -166,6 +231,8 @@
     if (doc.tightened.levels) {
       levelled.push({ label: 'tightened: ' + sections.planName(doc.tightened.stages), levels: doc.tightened.levels });
     }
+    // The fourth curve of the picture.
+    levelled.push({ label: 'the scheme with reduced inspection', levels: doc.scheme_with_reduced.levels });
     parts.push(sections.section('Quality levels', [tables.levelsTable(doc, levelled, {
       headings: sections.probabilityHeadings(doc.yield, doc.yield),
       caption: 'Exact quality levels in ' + C.conventions.models[doc.model].quality + ' at yield ' + yieldText +
@@ -194,6 +261,7 @@
       items.push(['Plan', 'none (' + single.problem + ')']);
     }
     parts.push(sections.section('What the scheme saves', [tables.facts(items, 'equivalent')], 'equivalent'));
+    parts.push(reducedSchemeSection(doc));
     return parts;
   }
 
