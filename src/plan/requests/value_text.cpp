@@ -30,6 +30,12 @@ void require_value(std::string_view text, const std::string& parameter) {
 std::int64_t read_count(std::string_view text, const std::string& parameter, const std::string& what) {
     require_value(text, parameter);
     const std::string typed(text);
+    // A minus before digits is a number, but not a count: say so rather
+    // than call it no number.
+    if (text.size() > 1 && text[0] == '-' &&
+        text.find_first_not_of("0123456789", 1) == std::string_view::npos)
+        refuse(parameter, typed, what + " " + typed + " is negative: it is a count",
+               {"", "the " + what + " " + quoted(typed) + " cannot be negative"});
     std::int64_t value = 0;
     for (const char c : text) {
         if (c < '0' || c > '9')
