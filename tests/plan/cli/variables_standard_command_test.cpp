@@ -289,6 +289,10 @@ TEST(VariablesStandardCommand, BadUsageSaysWhatIsAllowed) {
         {{"--edition", "z1.9", "--sigma", "known", "--lot", "40", "--aql", "1", "--scheme-oc"},
          "--scheme-oc: not with --variables: ANSI/ASQ Z1.9's switching rules are not in the data"},
         {{"--lot", "40", "--aql", "1", "--rules"}, "--rules: the rules printed are MIL-STD-105E's"},
+        {{"--lot", "40", "--aql", "1", "--at", "1,2"}, "--at 1,2: only with the scheme's OC (--scheme-oc)"},
+        {{"--lot", "40", "--aql", "1", "--svg", "x.svg"},
+         "--svg x.svg: only with the scheme's OC (--scheme-oc)"},
+        {{"--lot", "40", "--aql", "1", "--csv"}, "--csv: only with the scheme's OC (--scheme-oc)"},
         {{"--lot", "40", "--aql", "1", "--scheme", "--plan-only"}, "--plan-only: one plan"},
     };
     for (const Case& c : cases) {
