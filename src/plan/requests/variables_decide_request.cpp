@@ -54,11 +54,15 @@ Checked<VariablesDecideRequest> check_variables_decide(const VariablesDecideInpu
         request.plan = read_one_variables_plan(input.plan, request.setting);
         if (input.sigma)
             request.sigma_value = positive(*input.sigma, "sigma", "the known sigma", "the known \u03c3");
-        if (input.data && input.mean)
-            refuse(
-                "mean", *input.mean,
-                "the measurements come from " + input.data_source + "; --mean and --sd are a summary instead",
-                {"", "the measurements and their summary exclude each other: give one"});
+        if (input.data && input.mean) {
+            // The API gives its measurements as data, with no file to name.
+            const std::string source = input.data_source.empty()
+                                           ? std::string("are given as ") + MEASUREMENTS_PARAMETER
+                                           : "come from " + input.data_source;
+            refuse("mean", *input.mean,
+                   "the measurements " + source + "; --mean and --sd are a summary instead",
+                   {"", "the measurements and their summary exclude each other: give one"});
+        }
         if (input.sd && !input.mean && !input.data)
             refuse("sd", *input.sd, "--sd goes with --mean", {"", "s goes with the mean of a summary"});
         if (input.data) {

@@ -251,6 +251,19 @@ TEST_F(VariablesApi, RefusesWhatTheCommandLineRefuses) {
     }
 }
 
+// Measurements and a summary together: the API has no file to name, and its
+// sentence says where the measurements came from all the same.
+TEST_F(VariablesApi, RefusesMeasurementsBesideASummaryWithoutAnEmptyName) {
+    const httplib::Result answer = server.client().Get(
+        "/api/variables-decide?plan=3,1&upper=10&mean=2&sd=1&data=" + encoded("1\n2\n3\n"));
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->status, 400) << answer->body;
+    const nlohmann::json error = nlohmann::json::parse(answer->body).at("error");
+    EXPECT_EQ(error.at("parameter"), "mean");
+    EXPECT_EQ(error.at("problem"),
+              "the measurements are given as data; --mean and --sd are a summary instead");
+}
+
 // A design that no plan within the largest sample meets is answered, with
 // the document's refusal, as the command refuses it with status 1.
 TEST_F(VariablesApi, SaysWhyNoPlanMeetsADesignRequest) {
