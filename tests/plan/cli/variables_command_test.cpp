@@ -357,6 +357,22 @@ TEST(VariablesCurve, RectifyingAndAttributePlansBeside) {
     EXPECT_TRUE(doc.at("attribute_plans")[0].at("points")[0].contains("aoq"));
 }
 
+// Far beyond the UQL the OC is 0, not a tiny negative number: the lot is then
+// inspected whole (ATI = N) and nothing passes uninspected (AOQ = 0).
+TEST(VariablesCurve, RectifyingFarBeyondTheUql) {
+    const nlohmann::json doc = json_of({"curve", "50,3", "--lot-size", "1000", "--at", "67.6,67.7"});
+    for (const nlohmann::json& point : doc.at("plans")[0].at("points")) {
+        SCOPED_TRACE(point.dump());
+        ASSERT_TRUE(point.at("pa").is_number());
+        EXPECT_GE(point.at("pa").get<double>(), 0.0);
+        EXPECT_LT(point.at("pa").get<double>(), 1e-30);
+        ASSERT_TRUE(point.at("aoq").is_number());
+        EXPECT_NEAR(point.at("aoq").get<double>(), 0.0, 1e-30);
+        ASSERT_TRUE(point.at("ati").is_number());
+        EXPECT_NEAR(point.at("ati").get<double>(), 1000.0, 1e-9);
+    }
+}
+
 TEST(VariablesCurve, TextAndCsv) {
     const Outcome text = run({"curve", "44,1.311", "--attribute", "77/7"});
     ASSERT_EQ(text.status, 0) << text.err;

@@ -17,7 +17,10 @@ double one_limit_pa_at_index(const VariablesPlan& plan, double z) {
     if (plan.sigma == Sigma::known) return detail::lower_tail(root_n * (z - plan.k));
     const boost::math::non_central_t_distribution<double, policy> t(static_cast<double>(plan.n - 1),
                                                                     z * root_n);
-    return boost::math::cdf(boost::math::complement(t, plan.k * root_n));
+    const double pa = boost::math::cdf(boost::math::complement(t, plan.k * root_n));
+    // Far in the consumer's tail the complement can come out a little below
+    // 0 (or as -0): the probability there is 0 to the accuracy measured.
+    return pa <= 0.0 ? 0.0 : pa;
 }
 
 double one_limit_pa(const VariablesPlan& plan, double p) {

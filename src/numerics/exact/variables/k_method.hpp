@@ -26,7 +26,9 @@
 // 1 - 1e-12, the largest absolute difference measured is 1.9e-14, and Pa
 // where it is at most 0.5 (the consumer's tail) agrees to 1.9e-13
 // relatively; sigma known agrees with the closed form on the C library's
-// erfc to 1e-14 relatively.
+// erfc to 1e-14 relatively. Far beyond the UQL (p above 50 %, Pa below about
+// 1e-18) the complement can come out slightly below 0; Pa is then 0
+// (KMethodOc.StaysAProbabilityFarBeyondTheUql).
 //
 // Outside the domain (a plan that breaks is_variables_plan, p outside
 // [0, 1], z NaN) the result is NaN. p = 0 gives 1, p = 1 gives 0.

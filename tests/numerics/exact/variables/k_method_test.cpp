@@ -189,6 +189,27 @@ TEST(KMethodOc, IsExactWhereTheWallisApproximationIsNot) {
     EXPECT_NEAR(one_limit_pa(v13, 600e-6), 0.10290, 5e-6);
 }
 
+// Far beyond the UQL, with p above 50 % and k > 0, Pa lies between 0 and
+// Phi(sqrt(n) z_p) (the mean alone must already clear the limit): the
+// noncentral t's complement there comes out as a small negative number, which
+// the OC must not pass on (in AOQ and ATI it became NaN).
+TEST(KMethodOc, StaysAProbabilityFarBeyondTheUql) {
+    const struct {
+        std::int64_t n;
+        double k;
+        double p;
+    } cases[] = {{10, 5.0, 0.976}, {20, 3.0, 0.871},   {50, 3.0, 0.676},  {50, 20.0, 0.688},
+                 {200, 1.0, 0.56}, {2000, 2.0, 0.538}, {5000, 2.9, 0.52}, {100000, 3.0, 0.977}};
+    for (const auto& c : cases) {
+        const double pa = one_limit_pa(VariablesPlan{c.n, c.k, Sigma::unknown}, c.p);
+        const double bound =
+            0.5 * std::erfc(-std::sqrt(static_cast<double>(c.n)) * index_of(c.p) / std::sqrt(2.0));
+        EXPECT_FALSE(std::signbit(pa)) << c.n << "," << c.k << " at " << c.p << ": " << pa;
+        EXPECT_GE(pa, 0.0) << c.n << "," << c.k << " at " << c.p;
+        EXPECT_LE(pa, bound) << c.n << "," << c.k << " at " << c.p;
+    }
+}
+
 TEST(KMethodOc, EndsAndDomain) {
     const VariablesPlan plan{10, 1.2, Sigma::unknown};
     EXPECT_EQ(one_limit_pa(plan, 0.0), 1.0);
