@@ -156,6 +156,8 @@ int run(const StandardLine& line, TextOutput& out, std::FILE* err) {
     if (line.at) return usage_error(err, RequestError{"at", *line.at, ONLY_WITH_SCHEME_OC});
     if (line.svg_file) return usage_error(err, RequestError{"svg", *line.svg_file, ONLY_WITH_SCHEME_OC});
     if (line.csv) return usage_error(err, RequestError{"csv", "", ONLY_WITH_SCHEME_OC});
+    if (line.plan_only && line.input.scheme)
+        return usage_error(err, RequestError{"plan-only", "", "one plan: leave --plan-only or --scheme out"});
     Checked<StandardRequest> checked = check_standard(line.input);
     if (const RequestError* error = std::get_if<RequestError>(&checked)) return usage_error(err, *error);
     const StandardRequest& request = std::get<StandardRequest>(checked);

@@ -176,8 +176,9 @@ void write_aoql_lines(const CurveRequest& request, const CurveResult& result, Te
     for (std::size_t j = 0; j < request.plans.size(); ++j) {
         const NamedPlan& plan = request.plans[j];
         const PlanAoql& l = *result.plans[j].aoql;
-        out.print("AOQL of %s: %s %% at %s %%", plan.label.c_str(), percent_text(l.percent).c_str(),
-                  percent_text(l.at_percent).c_str());
+        const char* unit = quality_suffix(request.model);
+        out.print("AOQL of %s: %s%s at %s%s", plan.label.c_str(), percent_text(l.percent).c_str(), unit,
+                  percent_text(l.at_percent).c_str(), unit);
         if (l.defectives >= 0) out.print(" (D=%lld)", static_cast<long long>(l.defectives));
         out.put('\n');
     }

@@ -35,9 +35,10 @@ std::string lots_text(double lots) {
     return text;
 }
 
-void write_levels(const char* name, const PercentLevels& l, TextOutput& out) {
-    out.print("  %-10s AQL %s %%, IQL %s %%, UQL %s %%\n", name, percent_text(l.aql).c_str(),
-              percent_text(l.iql).c_str(), percent_text(l.uql).c_str());
+void write_levels(const char* name, const PercentLevels& l, const exact::Model& model, TextOutput& out) {
+    const char* unit = quality_suffix(model);
+    out.print("  %-10s AQL %s%s, IQL %s%s, UQL %s%s\n", name, percent_text(l.aql).c_str(), unit,
+              percent_text(l.iql).c_str(), unit, percent_text(l.uql).c_str(), unit);
 }
 
 void write_table(const SchemeOcResult& result, TextOutput& out) {
@@ -62,10 +63,11 @@ void write_table(const SchemeOcResult& result, TextOutput& out) {
 void write_equivalent(const SchemeOcRequest& request, const SchemeOcResult& result, TextOutput& out) {
     const EquivalentSinglePlan& e = result.equivalent;
     const double yield = request.standard.yield;
+    const char* unit = quality_suffix(result.model);
     out.print(
-        "The single plan with the scheme's two risk points (Pa at least %.2f at %s %%, at most %.2f at %s "
-        "%%):",
-        yield, percent_text(result.levels.aql).c_str(), 1.0 - yield, percent_text(result.levels.uql).c_str());
+        "The single plan with the scheme's two risk points (Pa at least %.2f at %s%s, at most %.2f at %s%s):",
+        yield, percent_text(result.levels.aql).c_str(), unit, 1.0 - yield,
+        percent_text(result.levels.uql).c_str(), unit);
     if (e.design.status != exact::SearchStatus::found) {
         out.print(" none (%s).\n", exact::search_refusal(e.design.status));
         return;
@@ -146,8 +148,8 @@ void write_scheme_with_reduced(const SchemeOcRequest& request, const SchemeOcRes
         "normal and tightened as above, run on as if never discontinued. The reduced plan's levels count\n"
         "acceptance at Ac or below; its Pa in the table counts every lot it accepts.\n",
         result.rules.accepted_to_reduce);
-    write_levels("scheme", result.levels_with_reduced, out);
-    if (result.reduced.levels) write_levels("reduced", *result.reduced.levels, out);
+    write_levels("scheme", result.levels_with_reduced, result.model, out);
+    if (result.reduced.levels) write_levels("reduced", *result.reduced.levels, result.model, out);
     out.print(
         "\nThe scheme with reduced inspection at each quality (%s; fractions of lots; ASN in units a lot):\n",
         quality_unit(result.model));
@@ -180,9 +182,9 @@ void write_scheme_oc_text(const SchemeOcRequest& request, const SchemeOcResult& 
         "them.\n",
         result.rules.window, result.rules.accepted_to_return, result.rules.discontinue_after);
     out.print("\n%s, yield %.2f:\n", model_description(result.model).c_str(), r.yield);
-    write_levels("scheme", result.levels, out);
-    if (result.normal.levels) write_levels("normal", *result.normal.levels, out);
-    if (result.tightened.levels) write_levels("tightened", *result.tightened.levels, out);
+    write_levels("scheme", result.levels, result.model, out);
+    if (result.normal.levels) write_levels("normal", *result.normal.levels, result.model, out);
+    if (result.tightened.levels) write_levels("tightened", *result.tightened.levels, result.model, out);
     out.print("\nThe scheme at each quality (%s; fractions of lots; ASN in units a lot):\n",
               quality_unit(result.model));
     write_table(result, out);

@@ -96,7 +96,7 @@ void write_judged_text(const StandardRequest& request, const JudgedStandardPlan&
     out.print("  Quality at Pa = %.6g: %s%s, at Pa = 0.5 (IQL): %s%s, at Pa = %.6g: %s%s\n", request.yield,
               percent_text(j.levels->aql).c_str(), unit, percent_text(j.levels->iql).c_str(), unit,
               1.0 - request.yield, percent_text(j.levels->uql).c_str(), unit);
-    out.print("  Pa at the AQL of %s %%: %.4f\n", percent_text(request.aql).c_str(), *j.pa_at_aql);
+    out.print("  Pa at the AQL of %s%s: %.4f\n", percent_text(request.aql).c_str(), unit, *j.pa_at_aql);
 }
 
 }  // namespace

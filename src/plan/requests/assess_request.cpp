@@ -7,7 +7,7 @@ namespace varnoke::plan {
 Checked<AssessRequest> check_assess(const AssessInput& input) {
     return checked([&] {
         AssessRequest request;
-        request.plan = read_one_plan(input.plan);
+        request.plan = read_one_plan(input.plan, plan_rules_model(input.model));
         request.model = read_model(input.model, {request.plan});
         request.risks = read_risk_points(input.risks);
         // The two points and the three levels.

@@ -33,7 +33,7 @@ double curve_evaluations(const CurveRequest& request, const NamedPlan& plan, int
 Checked<CurveRequest> check_curve(const CurveInput& input) {
     return checked([&] {
         CurveRequest request;
-        request.plans = read_plans(input.plans);
+        request.plans = read_plans(input.plans, plan_rules_model(input.model));
         request.model = read_model(input.model, request.plans);
         request.rectifying_lot = read_rectifying_lot(input.model, input.lot_size, request.plans);
         if (input.yield) {

@@ -19,6 +19,12 @@ struct ModelInput {
     bool poisson = false;            // --poisson
 };
 
+// The model whose rules the typed plans keep: Poisson with --poisson (ac may
+// reach the sample), else binomial (in a lot too: a count within the sample).
+inline exact::ModelKind plan_rules_model(const ModelInput& input) {
+    return input.poisson ? exact::ModelKind::poisson : exact::ModelKind::binomial;
+}
+
 // The model, or refuse(): --lot with --poisson, a lot size that is not a
 // count of at least 1, a plan whose total sample is larger than the lot.
 exact::Model read_model(const ModelInput& input, const std::vector<NamedPlan>& plans);

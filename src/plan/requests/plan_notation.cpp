@@ -42,8 +42,8 @@ std::int64_t count_of(std::string_view text, const char* what, const std::string
     }
 }
 
-void check_rules(const exact::SamplingPlan& plan, const std::string& plan_as_typed) {
-    if (const std::optional<std::string> rule = exact::broken_plan_rule(plan))
+void check_rules(const exact::SamplingPlan& plan, const std::string& plan_as_typed, exact::ModelKind kind) {
+    if (const std::optional<std::string> rule = exact::broken_plan_rule(plan, kind))
         refuse(PARAMETER, plan_as_typed, *rule, about(plan_as_typed, *rule));
 }
 
@@ -54,7 +54,7 @@ NamedPlan named(exact::SamplingPlan plan) {
     return result;
 }
 
-NamedPlan plan_of_one_argument(const std::string& argument) {
+NamedPlan plan_of_one_argument(const std::string& argument, exact::ModelKind kind) {
     const std::vector<std::string_view> stage_texts = split(argument, '+');
     for (const std::string_view stage_text : stage_texts) {
         if (stage_text.empty())
@@ -88,7 +88,7 @@ NamedPlan plan_of_one_argument(const std::string& argument) {
         }
         plan.stages.push_back(stage);
     }
-    check_rules(plan, argument);
+    check_rules(plan, argument, kind);
     return named(std::move(plan));
 }
 
@@ -99,7 +99,7 @@ bool is_one_argument_plan(const std::string& argument) {
 
 }  // namespace
 
-std::vector<NamedPlan> read_plans(const std::vector<std::string>& arguments) {
+std::vector<NamedPlan> read_plans(const std::vector<std::string>& arguments, exact::ModelKind kind) {
     std::vector<NamedPlan> plans;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         if (plans.size() == MAX_PLANS) {
@@ -109,7 +109,7 @@ std::vector<NamedPlan> read_plans(const std::vector<std::string>& arguments) {
                    {"", "at most " + std::to_string(MAX_PLANS) + " plans at once"});
         }
         if (is_one_argument_plan(arguments[i])) {
-            plans.push_back(plan_of_one_argument(arguments[i]));
+            plans.push_back(plan_of_one_argument(arguments[i], kind));
             continue;
         }
         if (i + 1 == arguments.size() || is_one_argument_plan(arguments[i + 1])) {
@@ -126,7 +126,7 @@ std::vector<NamedPlan> read_plans(const std::vector<std::string>& arguments) {
         stage.re = stage.ac + 1;
         exact::SamplingPlan plan;
         plan.stages.push_back(stage);
-        check_rules(plan, typed);
+        check_rules(plan, typed, kind);
         plans.push_back(named(std::move(plan)));
         ++i;
     }
@@ -136,11 +136,11 @@ std::vector<NamedPlan> read_plans(const std::vector<std::string>& arguments) {
     return plans;
 }
 
-NamedPlan read_one_plan(const std::vector<std::string>& arguments) {
+NamedPlan read_one_plan(const std::vector<std::string>& arguments, exact::ModelKind kind) {
     if (arguments.empty())
         refuse(PARAMETER, "", "a plan is needed: N AC, N/AC or n/ac/re+n/ac/re...",
                {"", std::string("give a plan: ") + NOTATION_WORDS});
-    std::vector<NamedPlan> plans = read_plans(arguments);
+    std::vector<NamedPlan> plans = read_plans(arguments, kind);
     if (plans.size() > 1)
         refuse(PARAMETER, "", "one plan only (" + std::to_string(plans.size()) + " given)",
                {"", "one plan only (" + std::to_string(plans.size()) + " given)"});

@@ -28,10 +28,14 @@ struct NamedPlan {
 
 // The plans of the arguments, in order; refuses (parameter "plan") a
 // malformed plan, a broken rule, no plan at all or more than MAX_PLANS.
-std::vector<NamedPlan> read_plans(const std::vector<std::string>& arguments);
+// The rules are those of the model the plans are read for (under the
+// Poisson model ac may reach the sample).
+std::vector<NamedPlan> read_plans(const std::vector<std::string>& arguments,
+                                  exact::ModelKind kind = exact::ModelKind::binomial);
 
 // Exactly one plan (for the commands that judge one plan).
-NamedPlan read_one_plan(const std::vector<std::string>& arguments);
+NamedPlan read_one_plan(const std::vector<std::string>& arguments,
+                        exact::ModelKind kind = exact::ModelKind::binomial);
 
 // "n=50, ac=2" for a single plan, "50/1/4+50/4/5" for several stages.
 std::string plan_label(const exact::SamplingPlan& plan);

@@ -8,7 +8,7 @@ namespace varnoke::plan {
 Checked<SkipLotRequest> check_skiplot(const SkipLotInput& input) {
     return checked([&] {
         SkipLotRequest request;
-        request.reference = read_one_plan(input.plans);
+        request.reference = read_one_plan(input.plans, plan_rules_model(input.model));
         if (!input.f)
             refuse("f", "", "the sampling fraction --f F is required", {"", "give the sampling fraction f"});
         if (!input.i)

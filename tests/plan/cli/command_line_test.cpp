@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <boost/math/distributions/poisson.hpp>
 #include <nlohmann/json.hpp>
 #include <cstdio>
 #include <sstream>
@@ -351,6 +352,65 @@ TEST(Design, DoublePlansAndRefusals) {
     EXPECT_EQ(refused.out, "");
     EXPECT_TRUE(refused.err.starts_with("varnoke-plan: the lot is too small")) << refused.err;
     EXPECT_EQ(lines_of(refused.err).size(), 1u);
+}
+
+// A count of nonconformities is not bounded by the sample: under --poisson a
+// plan may accept more than it samples, as the standard's plans for the
+// largest AQLs do (3/44 at AQL 1000), and the commands that read a plan take
+// what standard --plan-only prints; a count of nonconforming units is, and
+// the other models refuse such a plan.
+TEST(PoissonPlans, AcceptMoreNonconformitiesThanTheSampleHolds) {
+    const std::string plan = run({"standard", "--lot", "1000", "--aql", "1000", "--plan-only"}).out;
+    ASSERT_EQ(plan, "3/44/45\n");
+    // At 1000 per 100 units the 3 units hold Poisson(30) nonconformities.
+    const double pa = boost::math::cdf(boost::math::poisson_distribution<double>(30.0), 44.0);
+    const std::vector<std::vector<std::string>> requests = {
+        {"curve", "3/44/45", "--poisson", "--at", "1000", "--json"},
+        {"curve", "3", "44", "--poisson", "--at", "1000", "--json"},
+        {"curve", "2/30/40+2/50/51", "--poisson", "--at", "1000", "--json"},
+        {"skiplot", "3/44", "--f", "1/2", "--i", "2", "--poisson", "--at", "1000", "--json"},
+    };
+    for (const std::vector<std::string>& args : requests) {
+        const Outcome r = run(args);
+        ASSERT_EQ(r.status, 0) << joined(args) << "\n" << r.err;
+        const nlohmann::json d = nlohmann::json::parse(r.out);
+        const nlohmann::json& point = args[0] == "skiplot" ? d["points"][0] : d["plans"][0]["points"][0];
+        const double got =
+            args[0] == "skiplot" ? point["reference_pa"].get<double>() : point["pa"].get<double>();
+        if (args[1] != "2/30/40+2/50/51") {
+            EXPECT_NEAR(got, pa, 1e-13) << joined(args);
+        }
+        EXPECT_TRUE(got > 0.0 && got < 1.0) << joined(args);
+    }
+    // Two units of a double plan: accepted at once with at most 30, with 31 to 39 a second pair of
+    // units, accepted with at most 50 in all; Poisson(20) a pair at 1000 per 100 units.
+    {
+        const boost::math::poisson_distribution<double> pair(20.0);
+        double expected = boost::math::cdf(pair, 30.0);
+        for (int d1 = 31; d1 <= 39; ++d1)
+            expected += boost::math::pdf(pair, d1) * boost::math::cdf(pair, 50.0 - d1);
+        const Outcome r = run(requests[2]);
+        EXPECT_NEAR(nlohmann::json::parse(r.out)["plans"][0]["points"][0]["pa"].get<double>(), expected,
+                    1e-13);
+    }
+    // assess takes the plan too (its points stay below 100 per 100 units): 3 units at 50 and 90.
+    {
+        const Outcome r = run({"assess", "3/44", "--poisson", "--aql", "50", "--uql", "90", "--json"});
+        EXPECT_EQ(r.status, 3) << r.err;
+        const nlohmann::json d = nlohmann::json::parse(r.out);
+        EXPECT_NEAR(d["pa_at_aql"].get<double>(),
+                    boost::math::cdf(boost::math::poisson_distribution<double>(1.5), 44.0), 1e-15);
+        EXPECT_EQ(d["meets"]["aql"], true);
+        EXPECT_EQ(d["meets"]["uql"], false);
+    }
+    for (const std::vector<std::string>& args :
+         std::vector<std::vector<std::string>>{{"curve", "3/44/45"},
+                                               {"curve", "3/44/45", "--lot", "100"},
+                                               {"assess", "3/44", "--aql", "1", "--uql", "5"}}) {
+        const Outcome r = run(args);
+        EXPECT_EQ(r.status, 2) << joined(args);
+        EXPECT_NE(r.err.find("must be less than the sample size up to it (3)"), std::string::npos) << r.err;
+    }
 }
 
 }  // namespace

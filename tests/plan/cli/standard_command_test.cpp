@@ -115,6 +115,9 @@ TEST(StandardCommand, BadUsage) {
         {{"--lot", "2000", "--aql", "1.0", "--inspection", "strict"}, "tightened"},
         {{"--lot", "2000", "--aql", "1.0", "--stages", "3"}, "1, 2 or 7 (single, double or multiple)"},
         {{"--lot", "2000", "--aql", "1.0", "--stages", "triple"}, "--stages triple"},
+        // Three plans are not one: refused as with --variables, not cut to the normal plan.
+        {{"--lot", "2000", "--aql", "1.0", "--scheme", "--plan-only"},
+         "--plan-only: one plan: leave --plan-only or --scheme out"},
     };
     for (const Case& c : cases) {
         const Outcome r = run(c.args);

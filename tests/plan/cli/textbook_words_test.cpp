@@ -178,6 +178,46 @@ TEST(AssessText, EveryPercentageHasItsUnitAndALotSaysWhichDItUses) {
     EXPECT_NE(poisson.out.find(" per 100 units\n"), std::string::npos) << poisson.out;
 }
 
+// Above AQL 10 the standard's plans count nonconformities per 100 units, and
+// curve --poisson does too: every sentence names that unit, as the levels
+// beside it do, never a percent sign (the tables' column heads, percent and
+// AOQ %, are words of their own). The figures were checked apart from the
+// program: exact Poisson sums, and the switching scheme's chain solved on its own.
+TEST(PoissonText, EverySentenceNamesNonconformitiesPer100Units) {
+    struct Case {
+        std::vector<std::string> args;
+        std::vector<const char*> says;
+        std::vector<const char*> never;
+    };
+    const std::vector<Case> cases = {
+        {{"standard", "--lot", "1000", "--aql", "15"},
+         {"  Pa at the AQL of 15.000 per 100 units: 0.99"},
+         {"15.000 %"}},
+        {{"standard", "--lot", "1000", "--aql", "15", "--scheme-oc", "--at", "20"},
+         {"  scheme     AQL 18.349 per 100 units, IQL 23.690 per 100 units, UQL 33.365 per 100 units\n",
+          "  normal     AQL 18.617 per 100 units, IQL 27.084 per 100 units, UQL 37.801 per 100 units\n",
+          "(Pa at least 0.95 at 18.349 per 100 units, at most 0.05 at 33.365 per 100 units):",
+          "  reduced    AQL 19.278 per 100 units, IQL 33.339 per 100 units, UQL 53.007 per 100 units\n"},
+         {"18.349 %", "18.617 %", "33.365 %", "19.278 %"}},
+        {{"curve", "50/1", "--poisson", "--lot-size", "1000", "--at", "1"},
+         {"AOQL of n=50, ac=1: 1.596 per 100 units at 3.236 per 100 units\n"},
+         {"1.596 %", "3.236 %"}},
+    };
+    for (const Case& c : cases) {
+        const Outcome r = run(c.args);
+        ASSERT_EQ(r.status, 0) << joined(c.args) << "\n" << r.err;
+        for (const char* line : c.says)
+            EXPECT_NE(r.out.find(line), std::string::npos) << joined(c.args) << "\n" << line << "\n" << r.out;
+        for (const char* wrong : c.never)
+            EXPECT_EQ(r.out.find(wrong), std::string::npos) << joined(c.args) << "\n"
+                                                            << wrong << "\n"
+                                                            << r.out;
+    }
+    // The binomial model keeps its percent signs.
+    const Outcome binomial = run({"standard", "--lot", "1000", "--aql", "1"});
+    EXPECT_NE(binomial.out.find("  Pa at the AQL of 1.000 %: 0.9534\n"), std::string::npos) << binomial.out;
+}
+
 TEST(StandardJson, CarriesTheNotesTheTextPrints) {
     const Outcome json =
         run({"standard", "--lot", "2000", "--aql", "0.65", "--inspection", "reduced", "--json"});

@@ -20,6 +20,10 @@ bool lot_holds_plan(const SamplingPlan& plan, std::int64_t lot) {
 }
 
 std::optional<std::string> broken_plan_rule(const SamplingPlan& plan) {
+    return broken_plan_rule(plan, ModelKind::binomial);
+}
+
+std::optional<std::string> broken_plan_rule(const SamplingPlan& plan, ModelKind kind) {
     if (plan.stages.empty()) return "a plan has at least one stage";
     std::int64_t total = 0;
     for (std::size_t i = 0; i < plan.stages.size(); ++i) {
@@ -39,7 +43,7 @@ std::optional<std::string> broken_plan_rule(const SamplingPlan& plan) {
         // Checked before adding, so that the sum cannot overflow.
         if (s.n > INT64_MAX / 2 - total) return "the total sample size is too large";
         total += s.n;
-        if (s.ac >= total)
+        if (s.ac >= total && kind != ModelKind::poisson)
             return "the acceptance number of " + which + " must be less than the sample size up to it (" +
                    std::to_string(total) + ")";
     }

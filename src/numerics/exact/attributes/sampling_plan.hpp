@@ -4,13 +4,14 @@
 // Synopsis
 //   Stage, SamplingPlan              a plan's stages: own sample size, cumulative ac and re
 //   cumulative_sample_size(plan, k)  the total sample of the first k stages
-//   broken_plan_rule(plan)           the rule a plan breaks, as a sentence, or nothing
+//   broken_plan_rule(plan[, kind])   the rule a plan breaks, as a sentence, or nothing
 //   lot_holds_plan(plan, lot)        whether a lot can be sampled by the plan
 //   ModelKind, Model                 binomial, hypergeometric (a lot of N), Poisson
 //
 // Rules (broken_plan_rule): every stage n >= 1 and 0 <= ac < re; ac and re
 // never fall from stage to stage; the last stage decides (re = ac + 1); ac
-// below the cumulative sample. Before the last stage ac may be -1: no
+// below the cumulative sample, except under the Poisson model, whose count of
+// nonconformities is not bounded by the sample. Before the last stage ac may be -1: no
 // acceptance at that stage, as the standard's multiple tables print it (#).
 //
 // Accuracy: exact integer arithmetic; the total sample is checked before it
@@ -50,7 +51,7 @@ std::int64_t cumulative_sample_size(const SamplingPlan& plan, std::size_t stages
 // Which rule a plan breaks, as a sentence for a usage message, or nothing:
 // n >= 1 per stage, 0 <= ac < re per stage (ac = NO_ACCEPTANCE allowed
 // before the last stage), ac and re not decreasing from stage to stage,
-// re = ac + 1 at the last stage, ac < cumulative n.
+// re = ac + 1 at the last stage, ac < cumulative n (binomial and in a lot).
 std::optional<std::string> broken_plan_rule(const SamplingPlan& plan);
 
 // Whether a lot of `lot` units can be sampled by the plan: a lot size
@@ -64,5 +65,9 @@ struct Model {
     ModelKind kind = ModelKind::binomial;
     std::int64_t lot = 0;  // hypergeometric only: the lot size N
 };
+
+// The same under a model: under the Poisson model a sample may hold any
+// number of nonconformities, so ac may reach or pass the cumulative sample.
+std::optional<std::string> broken_plan_rule(const SamplingPlan& plan, ModelKind kind);
 
 }  // namespace varnoke::exact

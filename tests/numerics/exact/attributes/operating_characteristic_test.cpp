@@ -377,6 +377,29 @@ TEST(SamplingPlan, NamesTheRuleABrokenPlanBreaks) {
     }
 }
 
+// A count of nonconformities is not bounded by the sample, a count of
+// nonconforming units is: ac may reach the sample under the Poisson model only,
+// and the OC of such a plan is the Poisson sum.
+TEST(SamplingPlan, UnderThePoissonModelAcMayReachTheSample) {
+    const SamplingPlan reaching{{{3, 44, 45}}};
+    const SamplingPlan doubled{{{2, 30, 40}, {2, 50, 51}}};
+    for (const SamplingPlan& plan : {reaching, doubled}) {
+        EXPECT_FALSE(exact::broken_plan_rule(plan, exact::ModelKind::poisson).has_value());
+        for (const exact::ModelKind kind : {exact::ModelKind::binomial, exact::ModelKind::hypergeometric}) {
+            const std::optional<std::string> broken = exact::broken_plan_rule(plan, kind);
+            ASSERT_TRUE(broken.has_value());
+            EXPECT_NE(broken->find("less than the sample size up to it"), std::string::npos) << *broken;
+        }
+    }
+    // The other rules hold under every model.
+    EXPECT_TRUE(exact::broken_plan_rule({{{3, 44, 46}}}, exact::ModelKind::poisson).has_value());
+    EXPECT_TRUE(exact::broken_plan_rule({{{3, 45, 44}}}, exact::ModelKind::poisson).has_value());
+    // 10 nonconformities a unit: Poisson(30) in the 3 units.
+    const OperatingPoint op = exact::operating_point(reaching, exact::ModelKind::poisson, 10.0);
+    EXPECT_NEAR(op.pa, boost::math::cdf(boost::math::poisson_distribution<double>(30.0), 44.0), 1e-14);
+    EXPECT_NEAR(op.pa + op.pr, 1.0, 1e-14);
+}
+
 TEST(DefectivesInLot, RoundsToTheNearestWholeNumber) {
     EXPECT_EQ(exact::defectives_in_lot(0.05, 100), 5);
     EXPECT_EQ(exact::defectives_in_lot(0.15, 1000), 150);
