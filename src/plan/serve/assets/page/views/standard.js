@@ -181,8 +181,9 @@
     const reduced = withReduced.reduced_plan;
     const items = [['reduced', reducedLine(reduced), { 'data-fact': 'plan-reduced' }]];
     if (reduced.levels) {
-      items.push(['Levels of the reduced plan', 'AQL ' + percentText(reduced.levels.aql) + ' %, IQL ' +
-        percentText(reduced.levels.iql) + ' %, UQL ' + percentText(reduced.levels.uql) + ' %',
+      const unit = numbers.unitOf(doc.model);
+      items.push(['Levels of the reduced plan', 'AQL ' + percentText(reduced.levels.aql) + unit + ', IQL ' +
+        percentText(reduced.levels.iql) + unit + ', UQL ' + percentText(reduced.levels.uql) + unit,
       { 'data-fact': 'levels-reduced' }]);
     }
     return sections.section('The switching scheme with reduced inspection, the limit numbers dropped', [
@@ -247,15 +248,16 @@
       const saved = 100 * (1 - asn / single.n);
       return fixed(Math.abs(saved), 0) + ' % ' + (saved >= 0 ? 'fewer' : 'more');
     };
-    const requirement = 'Pa at least ' + yieldText + ' at ' + percentText(levels.aql) + ' %, at most ' +
-      fixed(1 - doc.yield, 2) + ' at ' + percentText(levels.uql) + ' %';
+    const unit = numbers.unitOf(doc.model);
+    const requirement = 'Pa at least ' + yieldText + ' at ' + percentText(levels.aql) + unit + ', at most ' +
+      fixed(1 - doc.yield, 2) + ' at ' + percentText(levels.uql) + unit;
     const items = [['The single plan with the scheme\u2019s two risk points', requirement]];
     if (typeof single.n === 'number') {
       items.push(['Plan', 'n = ' + single.n + ', Ac = ' + single.ac + ' (Pa ' + fixed(single.pa_at_aql, 4) + ' and ' +
         fixed(single.pa_at_uql, 4) + ' there)', { 'data-fact': 'single-plan' }]);
       items.push(['The scheme inspects', fixed(single.scheme_asn_at_aql, 1) + ' units a lot at ' +
-        percentText(levels.aql) + ' % (' + compared(single.scheme_asn_at_aql) + ') and ' +
-        fixed(single.scheme_asn_at_uql, 1) + ' at ' + percentText(levels.uql) + ' % (' +
+        percentText(levels.aql) + unit + ' (' + compared(single.scheme_asn_at_aql) + ') and ' +
+        fixed(single.scheme_asn_at_uql, 1) + ' at ' + percentText(levels.uql) + unit + ' (' +
         compared(single.scheme_asn_at_uql) + ')', { 'data-fact': 'saving' }]);
     } else {
       items.push(['Plan', 'none (' + single.problem + ')']);
