@@ -13,7 +13,7 @@
 #include "plan/output/exit_status.hpp"
 #include "plan/output/json_document.hpp"
 #include "plan/output/program_message.hpp"
-#include "plan/pictures/special_pictures.hpp"
+#include "plan/pictures/chain_skiplot_csp_pictures.hpp"
 
 namespace varnoke::plan {
 

@@ -11,7 +11,7 @@
 #include "plan/output/json_document.hpp"
 #include "plan/output/skiplot_json.hpp"
 #include "plan/output/skiplot_text.hpp"
-#include "plan/pictures/special_pictures.hpp"
+#include "plan/pictures/chain_skiplot_csp_pictures.hpp"
 
 namespace varnoke::plan {
 

@@ -220,7 +220,8 @@ Subcommand register_standard(CLI::App& app) {
                      "With --variables: the standard deviation unknown (default) or known")
         ->type_name("S");
     command
-        ->add_option("--limits", variables.limits, "With --variables: 1 (default) or 2 specification limits")
+        ->add_option("--limits", variables.limits,
+                     "With --variables: 1 (default) or 2 limits on the measurement")
         ->type_name("L");
     command->add_flag("--m", variables.m, "With --variables: one limit by Form 2 (M) instead of Form 1 (k)");
     command

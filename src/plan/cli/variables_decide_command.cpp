@@ -114,8 +114,10 @@ Subcommand register_variables_decide(CLI::App& app) {
         ->type_name("S");
     decide->add_option("--sigma", input.sigma, "Sigma known: its value (s is then shown, not used)")
         ->type_name("S");
-    decide->add_option("--lower", input.lower, "The lower specification limit L")->type_name("L");
-    decide->add_option("--upper", input.upper, "The upper specification limit U")->type_name("U");
+    decide->add_option("--lower", input.lower, "The lower limit L: a measurement below it does not conform")
+        ->type_name("L");
+    decide->add_option("--upper", input.upper, "The upper limit U: a measurement above it does not conform")
+        ->type_name("U");
     add_m_options(*decide, line->m);
     decide
         ->add_option("--column", input.column,

@@ -16,7 +16,9 @@ void add_m_options(CLI::App& command, VariablesSettingInput& setting) {
 
 void add_variables_setting_options(CLI::App& command, VariablesSettingInput& setting, bool m_options) {
     command.add_flag("--known-sigma", setting.known_sigma, "Sigma known (default: unknown, estimated by s)");
-    command.add_option("--limits", setting.limits, "1 (default) or 2 specification limits (2: the M-method)")
+    command
+        .add_option("--limits", setting.limits,
+                    "1 (default) or 2 limits on the measurement (2: the M-method)")
         ->type_name("N");
     command
         .add_option("--split", setting.split,

@@ -2,7 +2,7 @@
 // the units of the requests, and the words for the kind of curtailment.
 #pragma once
 
-#include "numerics/exact/attributes/curtailed_inspection.hpp"
+#include "numerics/exact/attributes/curtailed_asn.hpp"
 #include "numerics/exact/attributes/sampling_plan.hpp"
 
 namespace varnoke::plan {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "numerics/exact/attributes/curtailed_inspection.hpp"
+#include "numerics/exact/attributes/curtailed_asn.hpp"
 #include "numerics/exact/attributes/sampling_plan.hpp"
 #include "numerics/fixed_effort/yield_range.hpp"
 #include "plan/requests/model.hpp"

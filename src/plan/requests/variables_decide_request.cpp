@@ -21,7 +21,7 @@ exact::LotLimits read_limits(const VariablesDecideInput& input) {
     if (input.upper) limits.upper = read_real(*input.upper, "upper");
     if (!limits.lower && !limits.upper)
         refuse("upper", "", "a limit is required: --lower L, --upper U, or both",
-               {"", "give a specification limit: the lower L, the upper U, or both"});
+               {"", "give a limit on the measurement: the lower L, the upper U, or both"});
     if (limits.lower && limits.upper && !(*limits.lower < *limits.upper))
         refuse("lower", *input.lower, "the lower limit must be below --upper " + *input.upper,
                {"", "the lower limit must be below the upper limit U (" + *input.upper + ")"});

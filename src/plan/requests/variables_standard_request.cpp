@@ -114,7 +114,7 @@ Checked<VariablesStandardRequest> check_variables_standard(const VariablesStanda
             if (*input.limits == "2") {
                 request.limits = 2;
             } else if (*input.limits != "1") {
-                refuse("limits", *input.limits, "1 or 2 (one specification limit or two)");
+                refuse("limits", *input.limits, "1 or 2 (one limit on the measurement or two)");
             }
         }
         if (input.m || request.limits == 2) request.form = standard::VariablesForm::m;

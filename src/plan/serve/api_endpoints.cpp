@@ -18,7 +18,7 @@
 #include "plan/serve/api_inputs.hpp"
 #include "plan/serve/api_pictures.hpp"
 #include "plan/serve/api_schemes.hpp"
-#include "plan/serve/api_special.hpp"
+#include "plan/serve/api_sequential_chain_skiplot_csp.hpp"
 #include "plan/serve/api_bayes.hpp"
 #include "plan/serve/api_variables.hpp"
 

@@ -8,12 +8,12 @@
 #include "plan/pictures/rectifying_pictures.hpp"
 #include "plan/pictures/scheme_oc_picture.hpp"
 #include "plan/pictures/sequential_pictures.hpp"
-#include "plan/pictures/special_pictures.hpp"
+#include "plan/pictures/chain_skiplot_csp_pictures.hpp"
 #include "plan/pictures/variables_pictures.hpp"
 #include "plan/serve/api_bayes.hpp"
 #include "plan/serve/api_command.hpp"
 #include "plan/serve/api_schemes.hpp"
-#include "plan/serve/api_special.hpp"
+#include "plan/serve/api_sequential_chain_skiplot_csp.hpp"
 #include "plan/serve/api_variables.hpp"
 
 namespace varnoke::plan {

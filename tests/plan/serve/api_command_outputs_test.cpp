@@ -300,7 +300,7 @@ TEST_F(CommandOutputs, RefusalsSpeakThePagesWords) {
         {"/api/variables-curve?plan=44,1.311&lot-size=20", "lot-size",
          "plan n=44, k=1.311 takes 44 units, more than a lot of 20"},
         {"/api/variables-decide?plan=5,1.5&data=1%0A2", "upper",
-         "give a specification limit: the lower L, the upper U, or both"},
+         "give a limit on the measurement: the lower L, the upper U, or both"},
         {"/api/variables-decide?plan=5,1.5&data=1%0A2&lower=9&upper=3", "lower",
          "the lower limit must be below the upper limit U (3)"},
         {"/api/variables-decide?plan=5,1.5&mean=1&upper=3", "sd",

@@ -17,7 +17,7 @@ SHOTS = [
     ("curve", "view=curve&plan=50/2&plan=80/7&plan=132/3&plan=50/1/4%2B50/4/5&yield=0.95"),
     ("design", "view=design&aql=1&uql=5&alpha=0.05&beta=0.10"),
     ("assess", "view=assess&plan=50/2&aql=1&uql=5&alpha=0.05&beta=0.10"),
-    ("inspection", "view=inspection&ltpd=5&process-average=1&lot=2000"),
+    ("rectifying", "view=inspection&ltpd=5&process-average=1&lot=2000"),
     ("standard", "view=standard&lot=2000&level=II&aql=0.65&scheme=1"),
     ("standard-scheme-oc", "view=standard&lot=2000&level=II&aql=1.0&stages=1&scheme-oc=1"),
     ("sequential", "view=sequential&aql=1&uql=6&alpha=0.05&beta=0.10&path=0010000001"),

@@ -613,7 +613,7 @@ def check_variables_errors(page):
             ("view=variables&task=decide&lot-plan=5,1.53&data=1%0A2%0A3%0A4%0A5&lower=9&upper=3", "lower",
              "the lower limit must be below the upper limit U (3)"),
             ("view=variables&task=decide&lot-plan=5,1.53&data=1%0A2%0A3%0A4%0A5", "upper",
-             "give a specification limit: the lower L, the upper U, or both"),
+             "give a limit on the measurement: the lower L, the upper U, or both"),
             ("view=variables&task=decide&lot-plan=5,1.53&source=summary&mean=3&upper=5", "sd",
              "with \u03c3 unknown a summary needs s, the sample standard deviation (or give the known \u03c3)"),
             ("view=variables&task=decide&lot-plan=5,1.53&source=summary&mean=3&upper=5&sigma=0", "sigma",

@@ -1,5 +1,5 @@
 // By variables: plans n,k on a measured characteristic, normal, with one
-// specification limit or two, sigma known or unknown, as the four commands
+// limit on the measurement or two, sigma known or unknown, as the four commands
 // of `varnoke-plan variables` give them: the OC and levels of plans with
 // attribute plans beside them (curve), a plan at two risk points (assess),
 // the smallest plan for two risk points beside the textbook formulas' plan
@@ -456,7 +456,7 @@
       { name: 'known-sigma', kind: 'select', label: 'Standard deviation \u03c3', initial: '', omitIf: '',
         options: [['', 'unknown'], ['1', 'known']], onlyFor: only('curve', 'assess', 'design'),
         hint: 'unknown: estimated by the sample\u2019s s' },
-      { name: 'limits', kind: 'select', label: 'Specification limits', initial: '1', omitIf: '1',
+      { name: 'limits', kind: 'select', label: 'Limits on the measurement', initial: '1', omitIf: '1',
         options: [['1', 'one: U or L'], ['2', 'two: L and U']],
         onlyFor: only('curve', 'assess', 'design'), hint: 'one: the k-method; two: the M-method' },
       { name: 'split', label: 'Share of p above U', initial: '', onlyFor: twoLimits,

@@ -1,4 +1,4 @@
-#include "numerics/exact/attributes/curtailed_inspection.hpp"
+#include "numerics/exact/attributes/curtailed_asn.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -30,7 +30,7 @@
 // and both kinds are the same, E = sum_{j < n} P(S_j <= c) with S_j
 // Poisson(j u), summed until its terms no longer count.
 //
-// Accuracy (tests/numerics/exact/attributes/curtailed_inspection_test.cpp):
+// Accuracy (tests/numerics/exact/attributes/curtailed_asn_test.cpp):
 // against an enumeration of every sequence of units (single, double and
 // triple plans, binomial and in a lot) within 1e-12 times the sample, against a simulation of unit-by-
 // unit inspection within four standard errors (Poisson), and the mistat

@@ -3,7 +3,7 @@
 // plans, binomial and in a lot), against a simulation for the Poisson
 // model, the OC unchanged by curtailment, and the published curtailed
 // ASNs of the mistat package and R's Dodge package.
-#include "numerics/exact/attributes/curtailed_inspection.hpp"
+#include "numerics/exact/attributes/curtailed_asn.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "plan/pictures/special_pictures.hpp"
+#include "plan/pictures/chain_skiplot_csp_pictures.hpp"
 
 #include <algorithm>
 #include <functional>

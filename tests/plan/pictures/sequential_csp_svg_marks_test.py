@@ -10,7 +10,7 @@
   the typed path; the lines at s n - h1 and s n + h2 with h1, h2 and s from
   their definitions.
 
-Usage: special_svg_marks_test.py VARNOKE_PLAN
+Usage: sequential_csp_svg_marks_test.py VARNOKE_PLAN
 """
 
 import math

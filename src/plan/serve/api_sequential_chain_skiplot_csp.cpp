@@ -1,4 +1,4 @@
-#include "plan/serve/api_special.hpp"
+#include "plan/serve/api_sequential_chain_skiplot_csp.hpp"
 
 #include <string>
 
