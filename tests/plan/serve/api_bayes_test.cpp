@@ -12,6 +12,7 @@
 
 #include "plan/serve/api_endpoints.hpp"
 #include "plan/serve/classroom_page.hpp"
+#include "api_agreement.hpp"
 #include "program_run.hpp"
 #include "running_server.hpp"
 
@@ -22,9 +23,10 @@
 namespace varnoke::plan {
 namespace {
 
-using testing::ProgramRun;
-using testing::run_program;
-using testing::RunningServer;
+using testing::ApiTest;
+using testing::expect_answered_refusal;
+using testing::expect_same_document;
+using testing::expect_same_refusal;
 
 struct Same {
     std::string target;
@@ -64,24 +66,12 @@ const std::vector<Same> SAME_ANSWERS{
      {"bayes", "assess", "125", "3", "--aql", "1", "--rql", "5", "--history", "2/500"}},
 };
 
-class BayesApiServer : public ::testing::Test {
-protected:
-    RunningServer server{std::string(classroom_page()), api_endpoints()};
-};
+class BayesApiServer : public ApiTest {};
 
 TEST_F(BayesApiServer, AnswersAsTheCommandLinePrints) {
     httplib::Client client = server.client();
-    for (const Same& same : SAME_ANSWERS) {
-        std::vector<std::string> arguments = same.command;
-        arguments.push_back("--json");
-        const ProgramRun run = run_program(VARNOKE_PLAN_PROGRAM, arguments);
-        ASSERT_EQ(run.status, 0) << same.target << "\n" << run.err;
-        const httplib::Result answer = client.Get(same.target);
-        ASSERT_TRUE(answer) << same.target;
-        EXPECT_EQ(answer->status, 200) << same.target << ": " << answer->body;
-        EXPECT_EQ(answer->get_header_value("Content-Type"), "application/json");
-        EXPECT_EQ(nlohmann::json::parse(answer->body), nlohmann::json::parse(run.out)) << same.target;
-    }
+    for (const Same& same : SAME_ANSWERS)
+        expect_same_document(client, same.target, same.command);
 }
 
 struct Refused {
@@ -129,35 +119,18 @@ const std::vector<Refused> REFUSALS{
 TEST_F(BayesApiServer, RefusesWhatTheCommandLineRefuses) {
     httplib::Client client = server.client();
     for (const Refused& refused : REFUSALS) {
-        const httplib::Result answer = client.Get(refused.target);
-        ASSERT_TRUE(answer) << refused.target;
-        EXPECT_EQ(answer->status, 400) << refused.target << ": " << answer->body;
-        const nlohmann::json error = nlohmann::json::parse(answer->body).at("error");
-        EXPECT_EQ(error.at("parameter"), refused.parameter) << refused.target << ": " << answer->body;
-        const std::string problem = error.at("problem");
-        EXPECT_FALSE(problem.empty()) << refused.target;
-        if (!refused.command.empty()) {
-            const ProgramRun run = run_program(VARNOKE_PLAN_PROGRAM, refused.command);
-            EXPECT_EQ(run.status, 2) << refused.target;
-            EXPECT_NE(run.err.find(problem), std::string::npos)
-                << refused.target << ": the command says " << run.err << " and the API " << problem;
-        }
+        expect_same_refusal(client, refused.target, refused.parameter, refused.command);
     }
 }
 
 // No sample up to the largest n reaches the factor: the command says so with
 // status 1, the API answers the document with no plans and the same words.
 TEST_F(BayesApiServer, SaysWhyNoPlanReachesTheFactor) {
-    const ProgramRun run = run_program(
-        VARNOKE_PLAN_PROGRAM, {"bayes", "plan", "--aql", "5", "--rql", "15", "--max-n", "18", "--json"});
-    ASSERT_EQ(run.status, 1);
-    const httplib::Result answer = server.client().Get("/api/bayes-plan?aql=5&rql=15&max-n=18");
-    ASSERT_TRUE(answer);
-    EXPECT_EQ(answer->status, 200);
-    const nlohmann::json document = nlohmann::json::parse(answer->body);
+    httplib::Client client = server.client();
+    const nlohmann::json document =
+        expect_answered_refusal(client, "/api/bayes-plan?aql=5&rql=15&max-n=18",
+                                {"bayes", "plan", "--aql", "5", "--rql", "15", "--max-n", "18", "--json"});
     EXPECT_TRUE(document.at("plans").empty());
-    const std::string refusal = document.at("refusal");
-    EXPECT_NE(run.err.find(refusal), std::string::npos) << run.err << " / " << refusal;
 }
 
 TEST_F(BayesApiServer, ListsTheEndpointsWithTheirParameters) {

@@ -17,8 +17,10 @@
 
 #include "plan/serve/api_endpoints.hpp"
 #include "plan/serve/classroom_page.hpp"
+#include "api_agreement.hpp"
 #include "program_run.hpp"
 #include "running_server.hpp"
+#include "temp_file.hpp"
 
 #ifndef VARNOKE_PLAN_PROGRAM
 #error "VARNOKE_PLAN_PROGRAM must name the built varnoke-plan"
@@ -27,40 +29,13 @@
 namespace varnoke::plan {
 namespace {
 
+using testing::ApiTest;
+using testing::file_text;
 using testing::ProgramRun;
 using testing::run_program;
-using testing::RunningServer;
+using testing::TempFile;
 
-class CommandOutputs : public ::testing::Test {
-protected:
-    RunningServer server{std::string(classroom_page()), api_endpoints()};
-
-    nlohmann::json get(const std::string& target, int status = 200) {
-        const httplib::Result answer = server.client().Get(target);
-        EXPECT_TRUE(answer) << target;
-        if (!answer) return {};
-        EXPECT_EQ(answer->status, status) << target << ": " << answer->body;
-        return nlohmann::json::parse(answer->body);
-    }
-};
-
-std::string file_text(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-struct TempFile {
-    std::string path;
-    TempFile() {
-        char name[] = "/tmp/varnoke-api-outputs-XXXXXX";
-        const int descriptor = mkstemp(name);
-        if (descriptor >= 0) close(descriptor);
-        path = name;
-    }
-    ~TempFile() { std::remove(path.c_str()); }
-};
+class CommandOutputs : public ApiTest {};
 
 struct PicturesCase {
     std::string target;

@@ -9,6 +9,7 @@
 
 #include "plan/serve/api_endpoints.hpp"
 #include "plan/serve/classroom_page.hpp"
+#include "api_agreement.hpp"
 #include "program_run.hpp"
 #include "running_server.hpp"
 
@@ -19,14 +20,11 @@
 namespace varnoke::plan {
 namespace {
 
-using testing::ProgramRun;
-using testing::run_program;
-using testing::RunningServer;
+using testing::ApiTest;
+using testing::expect_same_document;
+using testing::expect_same_refusal;
 
-class SchemeApi : public ::testing::Test {
-protected:
-    RunningServer server{std::string(classroom_page()), api_endpoints()};
-};
+class SchemeApi : public ApiTest {};
 
 TEST_F(SchemeApi, AnswersAsTheCommandLinePrints) {
     const struct {
@@ -44,16 +42,8 @@ TEST_F(SchemeApi, AnswersAsTheCommandLinePrints) {
         {"/api/standard?lot=2000&aql=0.65&scheme-oc=0", {"standard", "--lot", "2000", "--aql", "0.65"}},
     };
     httplib::Client client = server.client();
-    for (const auto& c : cases) {
-        std::vector<std::string> arguments = c.command;
-        arguments.push_back("--json");
-        const ProgramRun run = run_program(VARNOKE_PLAN_PROGRAM, arguments);
-        ASSERT_EQ(run.status, 0) << c.target << "\n" << run.err;
-        const httplib::Result answer = client.Get(c.target);
-        ASSERT_TRUE(answer) << c.target;
-        EXPECT_EQ(answer->status, 200) << c.target << ": " << answer->body;
-        EXPECT_EQ(nlohmann::json::parse(answer->body), nlohmann::json::parse(run.out)) << c.target;
-    }
+    for (const auto& c : cases)
+        expect_same_document(client, c.target, c.command);
 }
 
 TEST_F(SchemeApi, RefusesWhatTheCommandRefuses) {
@@ -80,18 +70,8 @@ TEST_F(SchemeApi, RefusesWhatTheCommandRefuses) {
         {"/api/standard?lot=2000&aql=1.0&scheme-oc=maybe", "scheme-oc", {}},
     };
     httplib::Client client = server.client();
-    for (const auto& c : cases) {
-        const httplib::Result answer = client.Get(c.target);
-        ASSERT_TRUE(answer) << c.target;
-        EXPECT_EQ(answer->status, 400) << c.target << ": " << answer->body;
-        const nlohmann::json error = nlohmann::json::parse(answer->body)["error"];
-        EXPECT_EQ(error["parameter"], c.parameter) << c.target;
-        if (c.command.empty()) continue;
-        const ProgramRun run = run_program(VARNOKE_PLAN_PROGRAM, c.command);
-        EXPECT_EQ(run.status, 2) << c.target;
-        EXPECT_NE(run.err.find(error["problem"].get<std::string>()), std::string::npos)
-            << c.target << ": " << run.err << " | " << error["problem"];
-    }
+    for (const auto& c : cases)
+        expect_same_refusal(client, c.target, c.parameter, c.command);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "plan/serve/api_endpoints.hpp"
 #include "plan/serve/classroom_page.hpp"
+#include "api_agreement.hpp"
 #include "program_run.hpp"
 #include "running_server.hpp"
 
@@ -20,9 +21,10 @@
 namespace varnoke::plan {
 namespace {
 
-using testing::ProgramRun;
-using testing::run_program;
-using testing::RunningServer;
+using testing::ApiTest;
+using testing::expect_answered_refusal;
+using testing::expect_same_document;
+using testing::expect_same_refusal;
 
 struct Same {
     std::string target;
@@ -69,38 +71,20 @@ const std::vector<Same> SAME_ANSWERS{
      {"curve", "50/1/4+50/4/5", "--curtailed", "full", "--lot", "1000"}},
 };
 
-class SpecialApiServer : public ::testing::Test {
-protected:
-    RunningServer server{std::string(classroom_page()), api_endpoints()};
-};
+class SpecialApiServer : public ApiTest {};
 
 TEST_F(SpecialApiServer, AnswersAsTheCommandLinePrints) {
     httplib::Client client = server.client();
-    for (const Same& same : SAME_ANSWERS) {
-        std::vector<std::string> arguments = same.command;
-        arguments.push_back("--json");
-        const ProgramRun run = run_program(VARNOKE_PLAN_PROGRAM, arguments);
-        ASSERT_EQ(run.status, 0) << same.target << "\n" << run.err;
-        const httplib::Result answer = client.Get(same.target);
-        ASSERT_TRUE(answer) << same.target;
-        EXPECT_EQ(answer->status, 200) << same.target << ": " << answer->body;
-        EXPECT_EQ(answer->get_header_value("Content-Type"), "application/json");
-        EXPECT_EQ(nlohmann::json::parse(answer->body), nlohmann::json::parse(run.out)) << same.target;
-    }
+    for (const Same& same : SAME_ANSWERS)
+        expect_same_document(client, same.target, same.command);
 }
 
 // A chain design that no plan meets is answered, with the reason.
 TEST_F(SpecialApiServer, SaysWhyNoChainPlanMeetsTheRequest) {
-    const ProgramRun run =
-        run_program(VARNOKE_PLAN_PROGRAM, {"chain", "design", "--aql", "1", "--uql", "1.2"});
-    ASSERT_EQ(run.status, 1);
-    const httplib::Result answer = server.client().Get("/api/chain-design?aql=1&uql=1.2");
-    ASSERT_TRUE(answer);
-    EXPECT_EQ(answer->status, 200);
-    const nlohmann::json document = nlohmann::json::parse(answer->body);
+    httplib::Client client = server.client();
+    const nlohmann::json document = expect_answered_refusal(
+        client, "/api/chain-design?aql=1&uql=1.2", {"chain", "design", "--aql", "1", "--uql", "1.2"});
     EXPECT_FALSE(document.contains("n"));
-    const std::string refusal = document.at("refusal");
-    EXPECT_NE(run.err.find(refusal), std::string::npos) << run.err << " / " << refusal;
 }
 
 struct Refused {
@@ -138,19 +122,7 @@ const std::vector<Refused> REFUSALS{
 TEST_F(SpecialApiServer, RefusesWhatTheCommandLineRefuses) {
     httplib::Client client = server.client();
     for (const Refused& refused : REFUSALS) {
-        const httplib::Result answer = client.Get(refused.target);
-        ASSERT_TRUE(answer) << refused.target;
-        EXPECT_EQ(answer->status, 400) << refused.target << ": " << answer->body;
-        const nlohmann::json error = nlohmann::json::parse(answer->body).at("error");
-        EXPECT_EQ(error.at("parameter"), refused.parameter) << refused.target << ": " << answer->body;
-        const std::string problem = error.at("problem");
-        EXPECT_FALSE(problem.empty()) << refused.target;
-        if (!refused.command.empty()) {
-            const ProgramRun run = run_program(VARNOKE_PLAN_PROGRAM, refused.command);
-            EXPECT_EQ(run.status, 2) << refused.target;
-            EXPECT_NE(run.err.find(problem), std::string::npos)
-                << refused.target << ": the command says " << run.err << " and the API " << problem;
-        }
+        expect_same_refusal(client, refused.target, refused.parameter, refused.command);
     }
 }
 

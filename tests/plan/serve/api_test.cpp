@@ -11,6 +11,7 @@
 
 #include "plan/serve/api_endpoints.hpp"
 #include "plan/serve/classroom_page.hpp"
+#include "api_agreement.hpp"
 #include "program_run.hpp"
 #include "running_server.hpp"
 #include "worker_main.hpp"
@@ -22,8 +23,10 @@
 namespace varnoke::plan {
 namespace {
 
-using testing::ProgramRun;
-using testing::run_program;
+using testing::ApiTest;
+using testing::expect_answered_refusal;
+using testing::expect_same_document;
+using testing::expect_same_refusal;
 using testing::RunningServer;
 
 struct Same {
@@ -91,26 +94,16 @@ std::vector<ApiEndpoint> endpoints_and_never() {
     return endpoints;
 }
 
-class ApiServer : public ::testing::Test {
-protected:
-    RunningServer server{std::string(classroom_page()), api_endpoints()};
-};
+class ApiServer : public ApiTest {};
 
 TEST_F(ApiServer, AnswersAsTheCommandLinePrints) {
     httplib::Client client = server.client();
     for (const Same& same : SAME_ANSWERS) {
-        std::vector<std::string> arguments = same.command;
-        arguments.push_back("--json");
-        const ProgramRun run = run_program(VARNOKE_PLAN_PROGRAM, arguments);
         // assess says with status 3 that the plan fails a point.
-        ASSERT_TRUE(run.status == 0 || (same.command[0] == "assess" && run.status == 3))
-            << same.target << ": status " << run.status << "\n"
-            << run.err;
-        const httplib::Result answer = client.Get(same.target);
-        ASSERT_TRUE(answer) << same.target;
-        EXPECT_EQ(answer->status, 200) << same.target << ": " << answer->body;
-        EXPECT_EQ(answer->get_header_value("Content-Type"), "application/json");
-        EXPECT_EQ(nlohmann::json::parse(answer->body), nlohmann::json::parse(run.out)) << same.target;
+        if (same.command[0] == "assess")
+            expect_same_document(client, same.target, same.command, {0, 3});
+        else
+            expect_same_document(client, same.target, same.command);
     }
 }
 
@@ -185,19 +178,7 @@ const std::vector<Refused> REFUSALS{
 TEST_F(ApiServer, RefusesWhatTheCommandLineRefusesAndGoesOnAnswering) {
     httplib::Client client = server.client();
     for (const Refused& refused : REFUSALS) {
-        const httplib::Result answer = client.Get(refused.target);
-        ASSERT_TRUE(answer) << refused.target;
-        EXPECT_EQ(answer->status, 400) << refused.target << ": " << answer->body;
-        const nlohmann::json error = nlohmann::json::parse(answer->body).at("error");
-        EXPECT_EQ(error.at("parameter"), refused.parameter) << refused.target << ": " << answer->body;
-        const std::string problem = error.at("problem");
-        EXPECT_FALSE(problem.empty()) << refused.target;
-        if (!refused.command.empty()) {
-            const ProgramRun run = run_program(VARNOKE_PLAN_PROGRAM, refused.command);
-            EXPECT_EQ(run.status, 2) << refused.target;
-            EXPECT_NE(run.err.find(problem), std::string::npos)
-                << refused.target << ": the command says " << run.err << " and the API " << problem;
-        }
+        expect_same_refusal(client, refused.target, refused.parameter, refused.command);
         const httplib::Result after = client.Get("/api/curve?plan=50/2");
         ASSERT_TRUE(after) << "after " << refused.target;
         EXPECT_EQ(after->status, 200) << "after " << refused.target;
@@ -206,16 +187,11 @@ TEST_F(ApiServer, RefusesWhatTheCommandLineRefusesAndGoesOnAnswering) {
 
 // A request no plan can meet is answered, not refused: the document says why.
 TEST_F(ApiServer, SaysWhyNoPlanMeetsADesignRequest) {
-    const std::vector<std::string> command{"design", "--aql", "5", "--uql", "6", "--lot", "10", "--json"};
-    const ProgramRun run = run_program(VARNOKE_PLAN_PROGRAM, command);
-    ASSERT_EQ(run.status, 1);
-    const httplib::Result answer = server.client().Get("/api/design?aql=5&uql=6&lot=10");
-    ASSERT_TRUE(answer);
-    EXPECT_EQ(answer->status, 200);
-    const nlohmann::json document = nlohmann::json::parse(answer->body);
+    httplib::Client client = server.client();
+    const nlohmann::json document =
+        expect_answered_refusal(client, "/api/design?aql=5&uql=6&lot=10",
+                                {"design", "--aql", "5", "--uql", "6", "--lot", "10", "--json"});
     EXPECT_TRUE(document.at("plans").empty());
-    const std::string refusal = document.at("refusal");
-    EXPECT_NE(run.err.find(refusal), std::string::npos) << run.err << " / " << refusal;
 }
 
 // Requests whose computation has no bound of its own are cut off at the

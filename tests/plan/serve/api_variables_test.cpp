@@ -16,6 +16,7 @@
 
 #include "plan/serve/api_endpoints.hpp"
 #include "plan/serve/classroom_page.hpp"
+#include "api_agreement.hpp"
 #include "program_run.hpp"
 #include "running_server.hpp"
 
@@ -26,9 +27,12 @@
 namespace varnoke::plan {
 namespace {
 
+using testing::ApiTest;
+using testing::expect_answered_refusal;
+using testing::expect_same_document;
+using testing::expect_same_refusal;
 using testing::ProgramRun;
 using testing::run_program;
-using testing::RunningServer;
 
 // The text of a measurements file, written for the command line's run.
 class DataFile {
@@ -117,10 +121,7 @@ const std::vector<Same> SAME_ANSWERS{
       "0.415"}},
 };
 
-class VariablesApi : public ::testing::Test {
-protected:
-    RunningServer server{std::string(classroom_page()), api_endpoints()};
-};
+class VariablesApi : public ApiTest {};
 
 TEST_F(VariablesApi, AnswersAsTheCommandLinePrints) {
     httplib::Client client = server.client();
@@ -135,15 +136,8 @@ TEST_F(VariablesApi, AnswersAsTheCommandLinePrints) {
             arguments.insert(arguments.begin() + 3, file->path());
             target += "&data=" + encoded(*same.data);
         }
-        arguments.push_back("--json");
-        const ProgramRun run = run_program(VARNOKE_PLAN_PROGRAM, arguments);
         // assess and decide say with status 3 that the plan fails or the lot is rejected.
-        ASSERT_TRUE(run.status == 0 || run.status == 3) << "status " << run.status << "\n" << run.err;
-        const httplib::Result answer = client.Get(target);
-        ASSERT_TRUE(answer);
-        EXPECT_EQ(answer->status, 200) << answer->body;
-        EXPECT_EQ(answer->get_header_value("Content-Type"), "application/json");
-        EXPECT_EQ(nlohmann::json::parse(answer->body), nlohmann::json::parse(run.out));
+        expect_same_document(client, target, arguments, {0, 3});
     }
 }
 
@@ -235,19 +229,7 @@ TEST_F(VariablesApi, RefusesWhatTheCommandLineRefuses) {
             command.insert(command.begin() + 3, file->path());
             target += "&data=" + encoded(*refused.data);
         }
-        const httplib::Result answer = client.Get(target);
-        ASSERT_TRUE(answer);
-        EXPECT_EQ(answer->status, 400) << answer->body;
-        const nlohmann::json error = nlohmann::json::parse(answer->body).at("error");
-        EXPECT_EQ(error.at("parameter"), refused.parameter) << answer->body;
-        const std::string problem = error.at("problem");
-        EXPECT_FALSE(problem.empty());
-        if (!command.empty()) {
-            const ProgramRun run = run_program(VARNOKE_PLAN_PROGRAM, command);
-            EXPECT_EQ(run.status, 2);
-            EXPECT_NE(run.err.find(problem), std::string::npos)
-                << "the command says " << run.err << " and the API " << problem;
-        }
+        expect_same_refusal(client, target, refused.parameter, command);
     }
 }
 
@@ -267,16 +249,11 @@ TEST_F(VariablesApi, RefusesMeasurementsBesideASummaryWithoutAnEmptyName) {
 // A design that no plan within the largest sample meets is answered, with
 // the document's refusal, as the command refuses it with status 1.
 TEST_F(VariablesApi, SaysWhyNoPlanMeetsADesignRequest) {
-    const ProgramRun run =
-        run_program(VARNOKE_PLAN_PROGRAM, {"variables", "design", "--aql", "1", "--uql", "1.001", "--json"});
-    ASSERT_EQ(run.status, 1);
-    const httplib::Result answer = server.client().Get("/api/variables-design?aql=1&uql=1.001");
-    ASSERT_TRUE(answer);
-    EXPECT_EQ(answer->status, 200);
-    const nlohmann::json document = nlohmann::json::parse(answer->body);
+    httplib::Client client = server.client();
+    const nlohmann::json document =
+        expect_answered_refusal(client, "/api/variables-design?aql=1&uql=1.001",
+                                {"variables", "design", "--aql", "1", "--uql", "1.001", "--json"});
     EXPECT_TRUE(document.at("plans").empty());
-    const std::string refusal = document.at("refusal");
-    EXPECT_NE(run.err.find(refusal), std::string::npos) << run.err << " / " << refusal;
 }
 
 TEST_F(VariablesApi, IsListedAndAsksForKnownParametersOnly) {
