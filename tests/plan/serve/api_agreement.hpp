@@ -42,7 +42,8 @@ protected:
 // ends with one of `statuses` (assess and decide say 3 of a plan that fails
 // or a lot rejected).
 inline void expect_same_document(httplib::Client& client, const std::string& target,
-                                 std::vector<std::string> command, std::initializer_list<int> statuses = {0}) {
+                                 std::vector<std::string> command,
+                                 std::initializer_list<int> statuses = {0}) {
     command.push_back("--json");
     const ProgramRun run = run_program(VARNOKE_PLAN_PROGRAM, command);
     ASSERT_NE(std::find(statuses.begin(), statuses.end(), run.status), statuses.end())
@@ -58,8 +59,8 @@ inline void expect_same_document(httplib::Client& client, const std::string& tar
 // `target` is refused with 400 on `parameter`, and the command line, given
 // `command`, refuses it with status 2 and a message that holds the API's
 // problem; an empty `command` is a rule of the API's own.
-inline void expect_same_refusal(httplib::Client& client, const std::string& target, const std::string& parameter,
-                                const std::vector<std::string>& command) {
+inline void expect_same_refusal(httplib::Client& client, const std::string& target,
+                                const std::string& parameter, const std::vector<std::string>& command) {
     const httplib::Result answer = client.Get(target);
     ASSERT_TRUE(answer) << target;
     EXPECT_EQ(answer->status, 400) << target << ": " << answer->body;
