@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "plan/output/note_text.hpp"
 #include "plan/output/model_text.hpp"
 #include "plan/output/percent_text.hpp"
 #include "plan/requests/plan_notation.hpp"
@@ -49,26 +50,6 @@ void write_multiple_criteria(const standard::StandardPlan& plan, TextOutput& out
     for (const standard::StandardStage& s : plan.stages)
         no_acceptance = no_acceptance || s.ac == standard::NO_ACCEPTANCE;
     if (no_acceptance) out.put("  # = the lot cannot be accepted at that stage.\n");
-}
-
-// Words of a note wrapped after the indent, as a terminal of 88 columns shows them.
-void write_note(const std::string& note, TextOutput& out) {
-    constexpr std::size_t WIDTH = 86;
-    std::string line = "  ";
-    std::size_t start = 0;
-    while (start < note.size()) {
-        std::size_t end = note.find(' ', start);
-        if (end == std::string::npos) end = note.size();
-        const std::string word = note.substr(start, end - start);
-        if (line.size() > 2 && line.size() + 1 + word.size() > WIDTH) {
-            out.print("%s\n", line.c_str());
-            line = "  ";
-        }
-        if (line.size() > 2) line += ' ';
-        line += word;
-        start = end + 1;
-    }
-    out.print("%s\n", line.c_str());
 }
 
 void write_judged_text(const StandardRequest& request, const JudgedStandardPlan& j, TextOutput& out) {

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "plan/output/note_text.hpp"
 #include "plan/output/percent_text.hpp"
 
 namespace varnoke::plan {
@@ -12,26 +13,6 @@ using standard::VariablesSigma;
 
 std::string spread_name(const VariablesStandardRequest& request) {
     return request.sigma == VariablesSigma::known ? "sigma" : "s";
-}
-
-// Words of a note wrapped after the indent, as a terminal of 88 columns shows them.
-void write_note(const std::string& note, TextOutput& out) {
-    constexpr std::size_t WIDTH = 86;
-    std::string line = "  ";
-    std::size_t start = 0;
-    while (start < note.size()) {
-        std::size_t end = note.find(' ', start);
-        if (end == std::string::npos) end = note.size();
-        const std::string word = note.substr(start, end - start);
-        if (line.size() > 2 && line.size() + 1 + word.size() > WIDTH) {
-            out.print("%s\n", line.c_str());
-            line = "  ";
-        }
-        if (line.size() > 2) line += ' ';
-        line += word;
-        start = end + 1;
-    }
-    out.print("%s\n", line.c_str());
 }
 
 // Six significant digits, for constants computed rather than printed.
