@@ -12,14 +12,13 @@ Usage: bayes_svg_test.py VARNOKE_PLAN
 
 import json
 import os
-import re
 import subprocess
 import sys
 import tempfile
 import xml.etree.ElementTree as ElementTree
 
-SVG = "{http://www.w3.org/2000/svg}"
-ROUNDING = 0.02  # coordinates are printed to 0.01
+from svg_reading import ROUNDING, SVG, frame_of
+
 AQL_COLOUR, RQL_COLOUR = "#009E73", "#D55E00"
 
 
@@ -34,19 +33,6 @@ def run(program, arguments):
     return root, json.loads(document.stdout)
 
 
-def frame_of(root):
-    """The plot's border and the value at the ends of both axes (the last tick labels)."""
-    border = [r for r in root.iter(SVG + "rect") if r.get("stroke-width") == "1.5"]
-    assert len(border) == 1, "one plot border"
-    left, top = float(border[0].get("x")), float(border[0].get("y"))
-    right, bottom = left + float(border[0].get("width")), top + float(border[0].get("height"))
-    texts = [t for t in root.iter(SVG + "text") if re.fullmatch(r"[0-9.e+-]+", t.text or "")]
-    x_ticks = [t for t in texts if t.get("text-anchor") == "middle" and float(t.get("y")) > bottom]
-    y_ticks = [t for t in texts if t.get("text-anchor") == "end"]
-    x_last = max(x_ticks, key=lambda t: float(t.get("x")))
-    y_last = min(y_ticks, key=lambda t: float(t.get("y")))
-    assert abs(float(x_last.get("x")) - right) < ROUNDING
-    return left, right, top, bottom, float(x_last.text), float(y_last.text)
 
 
 def vertical_lines(root, colour):

@@ -12,14 +12,13 @@ Usage: oc_svg_marks_test.py VARNOKE_PLAN
 
 import math
 import os
-import re
 import subprocess
 import sys
 import tempfile
 import xml.etree.ElementTree as ElementTree
 
-SVG = "{http://www.w3.org/2000/svg}"
-ROUNDING = 0.02  # coordinates are printed to 0.01; a mark's centre is derived from two of them
+from svg_reading import ROUNDING, frame_of, legend_colours, mark_centres
+
 
 
 def binomial_cdf(c, n, p):
@@ -47,38 +46,10 @@ def picture(program, arguments):
         return ElementTree.parse(path).getroot()
 
 
-def frame_of(root):
-    """The plot's border (stroke-width 1.5) and the percent at its right end (the last tick label)."""
-    border = [r for r in root.iter(SVG + "rect") if r.get("stroke-width") == "1.5"]
-    assert len(border) == 1, "one plot border"
-    left, top = float(border[0].get("x")), float(border[0].get("y"))
-    right, bottom = left + float(border[0].get("width")), top + float(border[0].get("height"))
-    ticks = [t for t in root.iter(SVG + "text") if t.get("text-anchor") == "middle"
-             and t.get("y") is not None and float(t.get("y")) > bottom and re.fullmatch(r"[0-9.]+", t.text or "")]
-    last = max(ticks, key=lambda t: float(t.get("x")))
-    assert abs(float(last.get("x")) - right) < ROUNDING, "the last tick stands at the right end"
-    return left, right, top, bottom, float(last.text)
 
 
-def mark_centres(root, colour):
-    """The centres of the circles, squares and triangles drawn in `colour`."""
-    circles = [(float(e.get("cx")), float(e.get("cy"))) for e in root.iter(SVG + "circle") if e.get("stroke") == colour]
-    squares = [(float(e.get("x")) + float(e.get("width")) / 2, float(e.get("y")) + float(e.get("height")) / 2)
-               for e in root.iter(SVG + "rect") if e.get("stroke") == colour and e.get("fill") == "white"]
-    triangles = []
-    for e in root.iter(SVG + "path"):
-        d = e.get("d", "")
-        if e.get("stroke") != colour or not d.endswith("Z"):
-            continue
-        (x0, _y0), (x1, y1) = [tuple(map(float, p.split(","))) for p in re.findall(r"[0-9.]+,[0-9.]+", d)[:2]]
-        # The apex is 1.1 marks above the centre, the base 0.75 below; x1 - x0 is the mark's size.
-        triangles.append((x0, y1 - 0.75 * (x1 - x0)))
-    return {"AQL": circles, "IQL": squares, "UQL": triangles}
 
 
-def legend_colours(root):
-    """The plans' colours in the legend's order (its sample lines, stroke-width 2.5)."""
-    return [e.get("stroke") for e in root.iter(SVG + "line") if e.get("stroke-width") == "2.5"]
 
 
 def check(program, plans, yield_fraction):
@@ -87,7 +58,7 @@ def check(program, plans, yield_fraction):
         arguments += ["--yield", str(yield_fraction)]
     target = 0.95 if yield_fraction is None else yield_fraction
     root = picture(program, arguments)
-    left, right, top, bottom, percent_max = frame_of(root)
+    left, right, top, bottom, percent_max, _ = frame_of(root)
     colours = legend_colours(root)
     assert len(colours) == len(plans), colours
     for (n, c), colour in zip(plans, colours):

@@ -15,14 +15,13 @@ Usage: sequential_csp_svg_marks_test.py VARNOKE_PLAN
 
 import math
 import os
-import re
 import subprocess
 import sys
 import tempfile
 import xml.etree.ElementTree as ElementTree
 
-SVG = "{http://www.w3.org/2000/svg}"
-ROUNDING = 0.02
+from svg_reading import ROUNDING, SVG, frame_of
+
 PATH_COLOUR = "#0072B2"
 
 
@@ -34,18 +33,6 @@ def picture(program, arguments):
         return ElementTree.parse(path).getroot()
 
 
-def frame_of(root):
-    """The plot's border, and the values at the right end and the top (the last tick labels)."""
-    border = [r for r in root.iter(SVG + "rect") if r.get("stroke-width") == "1.5"]
-    assert len(border) == 1, "one plot border"
-    left, top = float(border[0].get("x")), float(border[0].get("y"))
-    right, bottom = left + float(border[0].get("width")), top + float(border[0].get("height"))
-    numbers = [t for t in root.iter(SVG + "text") if re.fullmatch(r"[0-9.]+", t.text or "")]
-    x_ticks = [t for t in numbers if t.get("text-anchor") == "middle" and float(t.get("y")) > bottom]
-    y_ticks = [t for t in numbers if t.get("text-anchor") == "end" and float(t.get("x")) < left]
-    x_max = float(max(x_ticks, key=lambda t: float(t.get("x"))).text)
-    y_max = float(min(y_ticks, key=lambda t: float(t.get("y"))).text)
-    return left, right, top, bottom, x_max, y_max
 
 
 def to_picture(frame, x, y):

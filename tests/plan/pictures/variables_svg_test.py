@@ -14,15 +14,14 @@ Usage: variables_svg_test.py VARNOKE_PLAN
 import json
 import math
 import os
-import re
 import subprocess
 import sys
 import tempfile
 import xml.etree.ElementTree as ElementTree
 from statistics import NormalDist
 
-SVG = "{http://www.w3.org/2000/svg}"
-ROUNDING = 0.02
+from svg_reading import ROUNDING, SVG, frame_of, legend_colours, mark_centres
+
 NORMAL = NormalDist()
 
 
@@ -39,35 +38,10 @@ def picture(program, arguments, option="--svg"):
         return ElementTree.parse(path).getroot()
 
 
-def frame_of(root):
-    border = [r for r in root.iter(SVG + "rect") if r.get("stroke-width") == "1.5"]
-    assert len(border) == 1, "one plot border"
-    left, top = float(border[0].get("x")), float(border[0].get("y"))
-    right, bottom = left + float(border[0].get("width")), top + float(border[0].get("height"))
-    ticks = [t for t in root.iter(SVG + "text") if t.get("text-anchor") == "middle"
-             and t.get("y") is not None and float(t.get("y")) > bottom and re.fullmatch(r"[0-9.]+", t.text or "")]
-    x_max = float(max(ticks, key=lambda t: float(t.get("x"))).text)
-    labels = [t for t in root.iter(SVG + "text") if t.get("text-anchor") == "end" and re.fullmatch(r"[0-9.]+", t.text or "")]
-    y_max = float(min(labels, key=lambda t: float(t.get("y"))).text)
-    return left, right, top, bottom, x_max, y_max
 
 
-def marks(root, colour):
-    circles = [(float(e.get("cx")), float(e.get("cy"))) for e in root.iter(SVG + "circle") if e.get("stroke") == colour]
-    squares = [(float(e.get("x")) + float(e.get("width")) / 2, float(e.get("y")) + float(e.get("height")) / 2)
-               for e in root.iter(SVG + "rect") if e.get("stroke") == colour and e.get("fill") == "white"]
-    triangles = []
-    for e in root.iter(SVG + "path"):
-        d = e.get("d", "")
-        if e.get("stroke") != colour or not d.endswith("Z"):
-            continue
-        (x0, _y0), (x1, y1) = [tuple(map(float, p.split(","))) for p in re.findall(r"[0-9.]+,[0-9.]+", d)[:2]]
-        triangles.append((x0, y1 - 0.75 * (x1 - x0)))
-    return {"AQL": circles, "IQL": squares, "UQL": triangles}
 
 
-def legend_colours(root):
-    return [e.get("stroke") for e in root.iter(SVG + "line") if e.get("stroke-width") == "2.5"]
 
 
 def bisect(pa, probability):
@@ -114,7 +88,7 @@ def check_oc_marks(program, arguments, plans):
     colours = legend_colours(root)
     assert len(colours) == len(plans), colours
     for pa, colour in zip(plans, colours):
-        found = marks(root, colour)
+        found = mark_centres(root, colour)
         for name, probability in (("AQL", 0.9), ("IQL", 0.5), ("UQL", 0.1)):
             x = left + 100 * bisect(pa, probability) / x_max * (right - left)
             y = bottom - probability * (bottom - top)
@@ -145,7 +119,7 @@ def check_aoql_marks(program):
     colour = legend_colours(root)[0]
     x = left + aoql["at"] / x_max * (right - left)
     y = bottom - aoql["percent"] / y_max * (bottom - top)
-    circles = marks(root, colour)["AQL"]
+    circles = mark_centres(root, colour)["AQL"]
     assert any(abs(m[0] - x) < ROUNDING and abs(m[1] - y) < ROUNDING for m in circles), (x, y, circles)
 
 
